@@ -1,0 +1,61 @@
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+namespace platform {
+
+Console::Console() : Console(std::cout, std::cin, std::cerr, ::isatty(0) == 1) {}
+
+Console::Console(std::ostream& out, std::istream& in, std::ostream& err, bool input_echoes)
+    : out_(&out), in_(&in), err_(&err), input_echoes_(input_echoes) {}
+
+void Console::put_record(std::string_view record) {
+    const char control = record.empty() ? ' ' : record.front();
+    const std::string_view text = record.empty() ? record : record.substr(1);
+    switch (control) {
+        case '+':
+            if (line_open_) out_->put('\r');
+            break;
+        case '0':
+            if (line_open_) out_->put('\n');
+            out_->put('\n');
+            break;
+        default:  // ' ', '1' (a new page is a new line on a terminal) and any other character
+            if (line_open_) out_->put('\n');
+            break;
+    }
+    out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_->flush();
+    line_open_ = true;
+}
+
+void Console::put_text(std::string_view text) {
+    out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_->flush();
+    line_open_ = true;
+}
+
+bool Console::read_line(std::string& line) {
+    out_->flush();
+    if (!std::getline(*in_, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (input_echoes_) line_open_ = false;
+    return true;
+}
+
+void Console::error_line(std::string_view message) {
+    finish();
+    err_->write(message.data(), static_cast<std::streamsize>(message.size()));
+    err_->put('\n');
+    err_->flush();
+}
+
+void Console::finish() {
+    if (line_open_) out_->put('\n');
+    line_open_ = false;
+    out_->flush();
+}
+
+}  // namespace platform

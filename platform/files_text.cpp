@@ -1,0 +1,162 @@
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "platform/files.h"
+#include "platform/stop.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t chunk = 65536;
+constexpr char ctrl_z = '\x1A';
+
+}  // namespace
+
+TextFile::~TextFile() {
+    if (!is_open()) return;
+    try {
+        close();
+    } catch (const ProgramStop& e) {
+        std::cerr << e.message << '\n';
+    }
+}
+
+TextFile& TextFile::operator=(TextFile&& o) noexcept {
+    if (this != &o) {
+        if (is_open()) {
+            try {
+                close();
+            } catch (const ProgramStop& e) {
+                std::cerr << e.message << '\n';
+            }
+        }
+        file_ = std::move(o.file_);
+        pos_ = o.pos_;
+        buf_ = std::move(o.buf_);
+        next_ = o.next_;
+        writing_ = o.writing_;
+        at_end_ = o.at_end_;
+    }
+    return *this;
+}
+
+bool TextFile::try_open(std::string_view name, FileStatus status, FileAccess access) {
+    if (is_open()) close();
+    buf_.clear();
+    next_ = 0;
+    writing_ = false;
+    at_end_ = false;
+    pos_ = 0;
+    if (!file_.open(name, status, access)) return false;
+    if (access == FileAccess::append) pos_ = file_.file_size();
+    return true;
+}
+
+void TextFile::open(std::string_view name, FileStatus status, FileAccess access) {
+    if (!try_open(name, status, access)) file_failure("open", file_.path().empty() ? name : file_.path(), file_.error_text());
+}
+
+void TextFile::close(Disposition disposition) {
+    if (!is_open()) return;
+    flush();
+    file_.close(disposition);
+}
+
+void TextFile::flush() {
+    if (!writing_ || buf_.empty()) return;
+    if (!file_.write_at(pos_, buf_.data(), buf_.size())) file_failure("write", name(), std::strerror(errno));
+    pos_ += static_cast<std::int64_t>(buf_.size());
+    buf_.clear();
+}
+
+void TextFile::start_writing() {
+    if (writing_) return;
+    if (file_.read_only()) file_failure("write", name(), "opened read-only");
+    // A sequential write makes its line the last one of the file.
+    pos_ += static_cast<std::int64_t>(next_);
+    buf_.clear();
+    next_ = 0;
+    if (!file_.cut_at(pos_)) file_failure("write", name(), std::strerror(errno));
+    writing_ = true;
+    at_end_ = true;
+}
+
+void TextFile::start_reading() {
+    if (!writing_) return;
+    flush();
+    writing_ = false;
+}
+
+void TextFile::put_record(std::string_view record) {
+    if (!is_open()) file_failure("write", "(no file)", "not open");
+    start_writing();
+    buf_.append(record);
+    buf_.append("\r\n", 2);
+    if (buf_.size() >= chunk) flush();
+}
+
+bool TextFile::fill() {
+    if (at_end_) return false;
+    // Keep the unread tail, then read a further chunk behind it.
+    pos_ += static_cast<std::int64_t>(next_);
+    buf_.erase(0, next_);
+    next_ = 0;
+    const std::size_t have = buf_.size();
+    buf_.resize(have + chunk);
+    const long got = file_.read_at(pos_ + static_cast<std::int64_t>(have), buf_.data() + have, chunk);
+    if (got < 0) file_failure("read", name(), std::strerror(errno));
+    buf_.resize(have + static_cast<std::size_t>(got));
+    if (got == 0) at_end_ = true;
+    return got > 0;
+}
+
+bool TextFile::next_record(std::string_view& record) {
+    if (!is_open()) file_failure("read", "(no file)", "not open");
+    start_reading();
+    std::size_t lf;
+    std::size_t from = next_;
+    while ((lf = buf_.find('\n', from)) == std::string::npos) {
+        from = buf_.size() - next_;
+        if (!fill()) break;
+    }
+    std::size_t end, after;
+    if (lf == std::string::npos) {
+        if (next_ >= buf_.size()) return false;
+        end = after = buf_.size();
+        // The last piece without a line end: a DOS end-of-file mark is no data.
+        if (end > next_ && buf_[end - 1] == ctrl_z) --end;
+        if (end > next_ && buf_[end - 1] == '\r') --end;
+        if (end == next_ && after - next_ == 1 && buf_[next_] == ctrl_z) {
+            next_ = after;
+            return false;
+        }
+    } else {
+        end = lf;
+        after = lf + 1;
+        if (end > next_ && buf_[end - 1] == '\r') --end;
+    }
+    record = std::string_view(buf_.data() + next_, end - next_);
+    next_ = after;
+    return true;
+}
+
+bool TextFile::read_line(std::string& line) {
+    std::string_view r;
+    if (!next_record(r)) return false;
+    line.assign(r);
+    return true;
+}
+
+void TextFile::rewind() {
+    if (!is_open()) return;
+    flush();
+    writing_ = false;
+    at_end_ = false;
+    buf_.clear();
+    next_ = 0;
+    pos_ = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+// QEB run as a program, with stand-in ZELP and VURLIC scripts beside a copy of
+// it (a program name is looked up in the running executable's directory first).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void script(const fs::path& p, const std::string& body) {
+    std::ofstream(p) << "#!/bin/sh\n" << body;
+    fs::permissions(p, fs::perms::owner_all);
+}
+
+struct QebRun : ::testing::Test {
+    fs::path old, dir;
+    void SetUp() override {
+        old = fs::current_path();
+        dir = fs::temp_directory_path() / ("qeb_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "bin");
+        fs::create_directories(dir / "models");
+        fs::copy_file(fs::path(BOX_BIN) / "QEB", dir / "bin/QEB");
+        fs::current_path(dir);
+        std::ofstream("MODELING.PRM") << "MOD=models\\\r\n";
+        std::ofstream("MECH7.QEB") << "TITLE mech7\r\n";
+    }
+    void TearDown() override {
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    // ZELP stand-in: logs its words and what is left of the old build, then
+    // writes the generated source when asked to.
+    void zelp(bool writes_source) {
+        script(dir / "bin/ZELP", "echo \"ZELP $*\" >> calls.log\nls models >> calls.log\n" +
+                                     std::string(writes_source ? ": > models/$1.cpp\n" : ""));
+    }
+    void vurlic(bool makes_exe) {
+        script(dir / "bin/VURLIC", "echo \"VURLIC $*\" >> calls.log\n" +
+                                       std::string(makes_exe ? "cp bin/ZELP models/MECH7\n" : ""));
+    }
+    int qeb(std::vector<std::string> words) {
+        words.insert(words.begin(), (dir / "bin/QEB").string());
+        return platform::run_child(words, {"", "out.txt", "err.txt"});
+    }
+    std::string out() { return slurp("out.txt"); }
+    std::string calls() { return slurp("calls.log"); }
+};
+
+TEST_F(QebRun, DeletesTheOldBuildRunsBothStepsAndReportsDone) {
+    zelp(true);
+    vurlic(true);
+    for (const char* f : {"models/MECH7.OBJ", "models/MECH7.EXE", "models/MECH7", "models/MECH7.cpp"})
+        std::ofstream(f) << "old";
+    EXPECT_EQ(qeb({"MECH7"}), 0);
+    // The model directory is passed on as written; nothing of the old build was left for ZELP.
+    EXPECT_EQ(calls(), "ZELP MECH7\nVURLIC models\\MECH7\n");
+    const std::string o = out();
+    EXPECT_NE(o.find("models\\MECH7.cpp"), std::string::npos) << o;
+    EXPECT_NE(o.find("MECH7.MOD"), std::string::npos) << o;
+    EXPECT_NE(o.find("\n\nDone.\n"), std::string::npos) << o;
+}
+
+TEST_F(QebRun, OptionsArePassedOnToTheCompileStep) {
+    zelp(true);
+    vurlic(true);
+    EXPECT_EQ(qeb({"MECH7", "SAVE"}), 0);
+    EXPECT_NE(calls().find("VURLIC models\\MECH7 SAVE\n"), std::string::npos) << calls();
+}
+
+TEST_F(QebRun, NoGeneratedSourceStopsBeforeTheCompileStep) {
+    zelp(false);
+    vurlic(true);
+    EXPECT_EQ(qeb({"MECH7"}), 2);
+    EXPECT_EQ(calls().find("VURLIC"), std::string::npos);
+    EXPECT_NE(out().find("Zelp failed.  See MECH7.PRO."), std::string::npos) << out();
+}
+
+TEST_F(QebRun, NoExecutableIsReportedWithStatusZero) {
+    zelp(true);
+    vurlic(false);
+    EXPECT_EQ(qeb({"MECH7"}), 0);
+    EXPECT_NE(out().find("QEB MECH7 failed."), std::string::npos) << out();
+    EXPECT_EQ(out().find("Done."), std::string::npos);
+}
+
+TEST_F(QebRun, WithoutModelDirectoryTheCurrentDirectoryIsUsed) {
+    fs::remove("MODELING.PRM");
+    script(dir / "bin/ZELP", "echo \"ZELP $*\" >> calls.log\n: > $1.cpp\n");
+    script(dir / "bin/VURLIC", "echo \"VURLIC $*\" >> calls.log\ncp bin/ZELP $1\n");
+    EXPECT_EQ(qeb({"MECH7"}), 0);
+    EXPECT_EQ(calls(), "ZELP MECH7\nVURLIC MECH7\n");
+    EXPECT_NE(out().find("Done."), std::string::npos);
+}
+
+TEST_F(QebRun, RefusalsEndWithStatusTwoAndTouchNothing) {
+    zelp(true);
+    vurlic(true);
+    std::ofstream("models/X.OBJ") << "keep";
+    EXPECT_EQ(qeb({}), 2);
+    EXPECT_EQ(out(), "Use:  QEB modelname [SAVE]\n\nSAVE ... do not delete temporary files.\n");
+    EXPECT_EQ(qeb({"NOPE"}), 2);
+    EXPECT_NE(out().find("File = NOPE.QEB does not exist."), std::string::npos) << out();
+    for (std::string bad : {"../models/X", "TOOLONGNAME", "X.OBJ"}) {
+        EXPECT_EQ(qeb({bad}), 2) << bad;
+        EXPECT_NE(out().find("must be 1-8 letters, digits or underscores"), std::string::npos) << out();
+    }
+    EXPECT_TRUE(fs::exists("models/X.OBJ"));
+    EXPECT_FALSE(fs::exists("calls.log"));
+}
+
+// The real generator and compile step on TINY, once the run driver exists.
+TEST(QebBuild, BuildsTinyThroughZelpAndVurlic) {
+    if (!fs::exists(fs::path(BOX_BIN) / "TINY")) GTEST_SKIP() << "the box-model run driver is not built yet";
+    const fs::path old = fs::current_path();
+    const fs::path dir = fs::temp_directory_path() / ("qeb_real_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    fs::copy_file(fs::path(BOX_FIXTURES) / "../../boxmodel/mechanisms/TINY/TINY.QEB", "TINY.QEB");
+    const int st = platform::run_child({(fs::path(BOX_BIN) / "QEB").string(), "TINY"}, {"", "out.txt", "out.txt"});
+    const std::string o = slurp("out.txt");
+    EXPECT_EQ(st, 0);
+    EXPECT_NE(o.find("Done."), std::string::npos) << o;
+    EXPECT_TRUE(platform::exe_exists("TINY"));
+    EXPECT_FALSE(fs::exists("TINY.OBJ"));
+    EXPECT_EQ(slurp("TINY.MOD"), slurp(fs::path(BOX_FIXTURES) / "tools/TINY.MOD"));
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
+
+}  // namespace
