@@ -192,7 +192,6 @@ private:
         }
         if (it.w == 0 && it.kind != EditKind::I && it.kind != EditKind::F && it.kind != EditKind::Z)
             fail("zero width");
-        if (it.kind == EditKind::G && it.d == 0) fail("G without significant digits");
         if (it.m > it.w && it.w > 0) fail("minimum digits exceed the width");
         add(it);
     }

@@ -153,6 +153,8 @@ void put_field(RecordBuilder& rec, const Layout& layout, const EditItem& it, con
             break;
         case EditKind::G:
             if (is_real(e.type)) {
+                // Gw.0 is a reading layout: a real needs at least one significant digit.
+                if (it.d == 0) mismatch(layout, "G without significant digits for a real");
                 n = format_general_field(buf, real_of(e), it.w, it.d, it.e, scale);
             } else if (is_integer(e.type)) {
                 n = format_integer_field(buf, integer_of(e), it.w, -1);

@@ -2,6 +2,8 @@
 // The box model's connections to the outside: console, clock, the mechanism's
 // generated routines, the line reader and field table, and the files that the
 // routines open on their fixed file numbers. One per program, in BoxState.
+#include <string>
+
 #include "boxmodel/chemistry/mechanism.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -14,6 +16,7 @@
 namespace boxmodel {
 
 struct BoxState;
+struct RunSteps;  // boxmodel/run/run_steps.h
 
 // What the integration calls at output times; the run driver and the fitting
 // step fill it in (tests record the calls).
@@ -43,6 +46,8 @@ struct BoxIO {
     platform::TextFile cda;         // 7: CALCnnnn.CDA, the text twin
     platform::TextFile csv;         // the model's comma-separated file, open for the whole run
     textinput::RecordFile rdt;      // 8: CALCnnnn.RDT, the rate data file
+    platform::ByteFile cdt_framed;  // 7: a length-framed CALCnnnn.CDT being appended to
+    platform::ByteFile rdt_framed;  // 8: a length-framed CALCnnnn.RDT being appended to
     platform::TextFile scratch9;    // 9: short-lived text opens (model file, counter, .SDR, ...)
     textinput::RecordFile record9;  // 9: short-lived binary opens (stored calculations)
     textinput::RecordFile absqy;    // 10: ABSQY.TMP, the absorption data
@@ -50,6 +55,8 @@ struct BoxIO {
     textinput::RecordFile vco;      // 11: VCO.TMP, the pieces of the time-varying coefficients
     platform::TextFile vco_text;    // 11: VCO.TMP while the .VARYCO lines are copied
     platform::TextFile unit12;      // 12: configuration files, the optimisation log, CALC.PRM
+    textinput::RecordFile opt_out;  // 7: output data file of a fitting pass
+    textinput::RecordFile opt_in;   // 8: input data file of a fitting pass
 };
 
 // The integration driver's own values kept between its calls.
@@ -59,10 +66,13 @@ struct IntegrationDriverState {
     int IOPT = 0;                         // 1 on the first solver call of a calculation
     float TOUT = 0;                       // time the current solver call integrates to
     bool integrated_before = false;       // an integration of this run has begun
+    std::string record;                   // buffer of the per-step lines, kept so that steps allocate nothing
 };
 
 // The run driver's own values.
 struct DriverState {
+    std::string command_tail;       // the program's arguments joined by blanks, read by INTINI
+    RunSteps* steps = nullptr;      // the routines the run loop calls (tests: doubles)
     float clock_at_start = 0;       // SECNDS reading at the start of the run
     double integration_seconds = 0; // total time spent integrating
     int calculations = 0;           // calculations integrated

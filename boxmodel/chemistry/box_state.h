@@ -29,6 +29,7 @@ struct BoxState {
     RestoreList restore;         // rate values to put back at the next calculation
     FitControlBlock fit;         // state of a parameter fit
     FitLogBlock fitlog;          // the fit's log file name
+    FitWorkBlock fitwork;        // the fitted parameters and the fitting step's working values
     SpectrumBlock spectrum;      // current spectral distribution
     SolarModel sun;              // solar spectrum model of the time-of-day light
     IntegrationDriverState integ;  // the integration driver's saved values

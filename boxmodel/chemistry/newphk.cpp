@@ -70,9 +70,6 @@ void NEWPHK(BoxState& s, float T, PhotolysisOutput& out) {
     light_rates(s, out);
 }
 
-}  // namespace boxmodel
-
-namespace boxmodel {
 
 void NEWPHK(BoxState& s, float T, PhotolysisOutput& out, textinput::InputLine& in) {
     if (T < 0.0f) {

@@ -9,6 +9,8 @@
 // The spectrum becomes straight-line pieces in s.spectrum with s.run.NSWL points.
 // A failure leaves no spectrum: NSWL = 0 and LNEWSD cleared, so no rates are
 // computed from a partly read one. More than 1200 points stop the program.
+// An in-line spectrum that runs to the end of the input leaves in.INSTAT = 2
+// for the command reader to see.
 #include "boxmodel/chemistry/box_state.h"
 #include "boxmodel/chemistry/photolysis_io.h"
 #include "textinput/linereader.h"

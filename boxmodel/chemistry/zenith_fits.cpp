@@ -1,6 +1,7 @@
 #include "boxmodel/chemistry/zenith_fits.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/free_format.h"
 
@@ -33,9 +34,6 @@ float zenith_fit_rate(int method, float A, float B, float E, float F, float Z0, 
     }
 }
 
-}  // namespace boxmodel
-
-namespace boxmodel {
 
 void PZCALC(BoxState& s, PhotolysisOutput& out) {
     ModelBlock& m = s.model;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -56,7 +57,9 @@ protected:
 
 TEST_F(LightPhotks, ScratchFileHoldsOneRecordPerTypeWithZeroWidthPiecesZeroed) {
     write_file("ABSQY.TMP", "old contents");
+    std::feclearexcept(FE_ALL_EXCEPT);
     load_section();
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID));  // the repeated wavelength divides by nothing
     EXPECT_EQ(s().model.IPHK(1), 101);
     EXPECT_EQ(s().model.IPHK(2), 102);
     EXPECT_EQ(s().names.PHKNAM(1), "NO2");
@@ -102,6 +105,19 @@ TEST_F(LightPhotks, MoreThan1000PointsEndTheProgramWithAConsoleMessage) {
         EXPECT_EQ(e.message, "");
     }
     EXPECT_NE(console_out.str().find("RDPHK:MAXNWL EXCEEDED. NWL=   1001"), std::string::npos) << console_out.str();
+}
+
+TEST_F(LightPhotks, SectionThatDoesNotMatchItsLayoutIsAFileFailure) {
+    for (const char* text : {"  1x1  NO2     \n    2\n", "  101  NO2     \n    2\n 3.0E-01 1.0E+00\n",
+                             "  101  NO2     \n"}) {
+        reset();
+        try {
+            load_section(text);
+            FAIL() << text;
+        } catch (const platform::ProgramStop& e) {
+            EXPECT_EQ(e.status, 4) << text;
+        }
+    }
 }
 
 TEST_F(LightPhotks, RatesAreTheIntegralOverTheOverlapAndEchoed) {

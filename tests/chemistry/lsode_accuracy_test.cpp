@@ -171,6 +171,36 @@ TEST(Counters, BlockKeepsFullCountWhileIworkSaturates) {
     EXPECT_EQ(h.blk.IWORK(11), 32767);
 }
 
+TEST(ChangedInputs, ContinuesAfterLoweringTheOrderAndSwitchingMethod) {
+    Harness h(3, robertson);
+    h.ITOL = 2;
+    h.RTOL = 1.0e-5f;
+    h.blk.ATOL(1) = h.blk.ATOL(3) = 1.0e-8f;
+    h.blk.ATOL(2) = 1.0e-12f;
+    h.Y(1) = 1.0f;
+    h.call(4.0f);
+    ASSERT_EQ(h.ISTATE, 2);
+    ASSERT_GT(h.blk.IWORK(15), 2);
+    // Highest order 2 from here on: the order is cut at once.
+    h.ISTATE = 3;
+    h.IOPT = 1;
+    h.blk.IWORK(5) = 2;
+    h.call(40.0f);
+    ASSERT_EQ(h.ISTATE, 2);
+    EXPECT_LE(h.blk.IWORK(14), 2);
+    EXPECT_LE(h.blk.IWORK(15), 2);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(h.Y(i + 1), ROBERTSON[2].y[i], 2.0e-3 * ROBERTSON[2].y[i]);
+    // A tighter tolerance and the chord iteration with the Adams family.
+    h.ISTATE = 3;
+    h.IOPT = 0;
+    h.MF = 12;
+    h.RTOL = 1.0e-6f;
+    h.call(400.0f);
+    ASSERT_EQ(h.ISTATE, 2);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(h.Y(i + 1), ROBERTSON[3].y[i], 2.0e-3 * ROBERTSON[3].y[i]);
+    EXPECT_EQ(h.blk.NFE, h.rhs_calls);
+}
+
 TEST(Tasks, SingleStepAndStopPastTout) {
     Harness h(1, [](float, Span1<const float> y, Span1<float> ydot) { ydot(1) = -y(1); });
     h.Y(1) = 1.0f;

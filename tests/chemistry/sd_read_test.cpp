@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boxmodel/chemistry/photolysis_spectra.h"
 #include "boxmodel/chemistry/sdread.h"
 #include "boxmodel/chemistry/sdread_points.h"
 #include "light_harness.h"
@@ -17,8 +18,8 @@ using boxmodel::SDREAD;
 
 class SdRead : public lighttest::LightTest {
 protected:
-    // Reads `text` as the file <dir>/SPEC.SDR named by ".SD-SPEC".
-    void read_file(const std::string& text, const char* name = "SPEC") {
+    // Reads `text` as the file <dir>/LAMP.SDR named by ".SD-LAMP".
+    void read_file(const std::string& text, const char* name = "LAMP") {
         write_file(std::string(name) + ".SDR", text);
         s().files.SDRDIR = prefix();
         s().names.SDFILE = name;
@@ -79,6 +80,26 @@ TEST_F(SdRead, SpecialLinesOfTheFileForm) {
     }
 }
 
+TEST_F(SdRead, FailedSpectrumGivesTheBlockEndNothingToComputeFrom) {
+    read_file("L\n0.30 1\n0.40 2\n");
+    ASSERT_EQ(s().run.NSWL, 2);
+    read_file("L\n0.30 1\n0.40 2\n0.50 bad\n");
+    EXPECT_EQ(s().run.IERR, 2);
+    EXPECT_EQ(s().run.NSWL, 0);
+    EXPECT_FALSE(s().run.LNEWSD);
+    photolysis_types(1);
+    s().model.COEF(101) = 4.0f;  // the default rate restored at the block start
+    s().run.PHREFI = 1;
+    s().run.PHREF = 1.0f;
+    s().run.NERR = 0;
+    listing.clear();
+    boxmodel::SETPHK(s(), out());
+    EXPECT_EQ(s().model.COEF(101), 4.0f);
+    EXPECT_EQ(s().run.NERR, 0);
+    const std::vector<std::string> expected = {"+"};
+    EXPECT_EQ(listing_lines(), expected);
+}
+
 TEST_F(SdRead, ErrorMessages) {
     struct Case {
         const char* name;
@@ -86,7 +107,7 @@ TEST_F(SdRead, ErrorMessages) {
         std::vector<std::string> tail;
     };
     const Case cases[] = {
-        {"open", nullptr, {"", " CAN'T OPEN SDIST FILE.  FILENAME = 'SPEC        '"}},
+        {"open", nullptr, {"", " CAN'T OPEN SDIST FILE.  FILENAME = 'LAMP        '"}},
         {"empty", "", {"", " THIS SDIST FILE IS EMPTY"}},
         {"too few 0", "L\n#END\n", {"", " NEED AT LEAST 2 WAVELENGTHS TO DEFINE SDIST.  0 INPUT."}},
         {"too few 1", "L\n0.3 1\n", {"", " NEED AT LEAST 2 WAVELENGTHS TO DEFINE SDIST.  1 INPUT."}},
@@ -100,7 +121,7 @@ TEST_F(SdRead, ErrorMessages) {
             read_file(c.text);
         } else {
             s().files.SDRDIR = prefix();
-            s().names.SDFILE = "SPEC";
+            s().names.SDFILE = "LAMP";
             SDREAD(s(), out(), *input);
         }
         EXPECT_EQ(s().run.IERR, 2) << c.name;
@@ -112,7 +133,7 @@ TEST_F(SdRead, EchoOfFileLabelAndPairs) {
     read_file("Blacklight 1987\n0.30 1\n0.31 2\n0.32 3\n0.33 4\n0.34 5\n0.35 6\n");
     const std::vector<std::string> expected = {
         "",
-        " SPECTRAL DISTRIBUTION FILE = SPEC        ",
+        " SPECTRAL DISTRIBUTION FILE = LAMP        ",
         "",
         "     LABEL = Blacklight 1987" + std::string(65, ' '),
         "      (WL,SDIST) =  (0.300  1.000E+00)  (0.310  2.000E+00)  (0.320  3.000E+00)  (0.330  4.000E+00)  (0.340  "

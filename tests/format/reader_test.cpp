@@ -6,6 +6,7 @@
 #include "platform/array1.h"
 #include "platform/fixed_string.h"
 #include "platform/format_reader.h"
+#include "platform/format_writer.h"
 #include "platform/string_records.h"
 
 namespace {
@@ -124,6 +125,22 @@ TEST(ReadLayout, ColonStopsAndMisuseThrows) {
     EXPECT_THROW(read_string("1", Layout("(I3)"), x), std::logic_error);
     EXPECT_THROW(read_string("1", Layout("(F3.0)"), a), std::logic_error);
     EXPECT_THROW(read_string("1", Layout("('x')"), a), std::logic_error);
+}
+
+}  // namespace
+
+namespace {
+
+// Gw.0 is how realigned 16-column tokens are read: whole numbers and numbers
+// with their own decimal point or exponent. It has no meaning for writing.
+TEST(ReaderGeneral, ZeroDecimalGeneralFieldsReadRealsAndRefuseWrites) {
+    float a = 0, b = 0;
+    ASSERT_EQ(read_string("             0.3         1.25E-2", Layout("(2G16.0)"), a, b), ReadStatus::ok);
+    EXPECT_FLOAT_EQ(a, 0.3f);
+    EXPECT_FLOAT_EQ(b, 0.0125f);
+    ASSERT_EQ(read_string("              12", Layout("(G16.0)"), a), ReadStatus::ok);
+    EXPECT_FLOAT_EQ(a, 12.0f);
+    EXPECT_THROW(platform::write_string(Layout("(G16.0)"), 1.5f), std::logic_error);
 }
 
 }  // namespace

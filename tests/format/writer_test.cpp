@@ -206,7 +206,7 @@ TEST(WriteLayout, MisuseIsAProgrammingError) {
 
 TEST(LayoutText, BadLayoutsThrow) {
     const char* bad[] = {"I5", "(I5", "(I5))", "(Q5)", "(F5)", "(E12)", "('abc)", "(2'x')", "(0I3)", "(I3.4.5)",
-                         "(T0)", "(-P)", "(3HAB)", "(G10.0)", "(A0)"};
+                         "(T0)", "(-P)", "(3HAB)", "(A0)"};
     for (const char* b : bad) EXPECT_THROW(Layout{b}, std::logic_error) << b;
     const std::string deep = std::string(platform::kMaxGroupDepth + 2, '(') + "I1" + std::string(platform::kMaxGroupDepth + 2, ')');
     EXPECT_THROW(Layout{deep}, std::logic_error);
