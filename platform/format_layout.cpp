@@ -245,6 +245,39 @@ Layout::Layout(std::string_view text) : source_(text) {
             --depth;
         }
     }
+    check_span();
+}
+
+// Columns and record ends one pass over the layout moves through, with every
+// group repeat multiplied out. Bounding it keeps record positions within int
+// and a pass over fields that take no values finite in practice.
+void Layout::check_span() const {
+    constexpr double kMaxSpan = 16777216.0;
+    double factor[kMaxGroupDepth + 1] = {1.0};
+    int depth = 0;
+    double span = 0.0;
+    for (const EditItem& it : items_) {
+        double cols = 0.0;
+        switch (it.kind) {
+            case EditKind::GroupOpen:
+                factor[depth + 1] = factor[depth] * it.repeat;
+                ++depth;
+                continue;
+            case EditKind::GroupClose:
+                --depth;
+                continue;
+            case EditKind::Text: cols = it.text_len; break;
+            case EditKind::X:
+            case EditKind::Slash: cols = it.repeat; break;
+            case EditKind::T:
+            case EditKind::TR: cols = it.w; break;
+            default:
+                if (is_value_field(it.kind)) cols = static_cast<double>(it.repeat) * (it.w > 0 ? it.w : 1);
+                break;
+        }
+        span += cols * factor[depth];
+        if (span > kMaxSpan) throw std::logic_error("bad record layout \"" + source_ + "\": reaches too far for a record");
+    }
 }
 
 }  // namespace platform

@@ -54,6 +54,8 @@ public:
     const std::string& source() const { return source_; }
 
 private:
+    void check_span() const;
+
     std::string source_;
     std::string texts_;
     std::vector<EditItem> items_;

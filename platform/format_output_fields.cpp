@@ -134,6 +134,7 @@ int format_integer_field(char* out, int64_t v, int w, int m) {
     const int len = nd + (v < 0 ? 1 : 0);
     if (w > 0 && len > w) return -1;
     if (w > 0 && m > w) return -1;
+    if (len > kMaxFieldChars) return -1;  // a minimum digit count beyond any field's room
     int k = 0;
     if (v < 0) out[k++] = '-';
     for (int i = n; i < nd; ++i) out[k++] = '0';
@@ -152,6 +153,7 @@ int format_hex_field(char* out, uint64_t bits, int nbits, int w, int m) {
     if (n == 0 && m != 0) digits[n++] = '0';
     const int nd = m > n ? m : n;
     if (w > 0 && nd > w) return -1;
+    if (nd > kMaxFieldChars) return -1;  // a minimum digit count beyond any field's room
     int k = 0;
     for (int i = n; i < nd; ++i) out[k++] = '0';
     for (int i = n - 1; i >= 0; --i) out[k++] = digits[i];

@@ -27,7 +27,13 @@ float SECNDS(platform::Clock& clock, float T) {
     const platform::DateTime t = clock.now();
     const long hundredths = ((t.hour * 60L + t.minute) * 60L + t.second) * 100L + t.hundredth;
     double s = static_cast<double>(hundredths) * 0.01 - T;
-    if (s < 0.0) s += 86400.0;
+    // T is a reading rounded to single precision (to about 0.004 s late in the
+    // day), so a later reading can come out a hair smaller: that is no time,
+    // not a day. Only a real step back in the clock means midnight was crossed.
+    if (s < -1.0)
+        s += 86400.0;
+    else if (s < 0.0)
+        s = 0.0;
     return static_cast<float>(s);
 }
 

@@ -4,6 +4,7 @@
 
 #include "boxmodel/run/modl_input.h"
 #include "boxmodel/run/status_file.h"
+#include "boxmodel/run/storec.h"
 #include "platform/files.h"
 #include "platform/format_writer.h"
 #include "platform/names.h"
@@ -14,15 +15,6 @@ namespace {
 
 void delete_scratch(const BoxState& s, std::string_view name) {
     platform::remove_file(platform::prefixed_name(s.files.TMPDIR.view(), name));
-}
-
-void rewrite_counter(BoxState& s) {
-    static const platform::Layout kCounter("(1X,I4)");
-    platform::TextFile& f = s.io.scratch9;
-    f.open(std::string(s.files.CALDIR.trimmed()) + "CALC.PRM", platform::FileStatus::unknown);
-    f.rewind();
-    platform::write(f, kCounter, s.run.NCALC);
-    f.close(platform::Disposition::keep);
 }
 
 }  // namespace
@@ -38,7 +30,7 @@ void INTEND(BoxState& s) {
             delete_scratch(s, name);
     // The varying-coefficient scratch file, whichever section opened it.
     if (s.io.vco.is_open()) s.io.vco.close(platform::Disposition::remove);
-    if (r.NCALC != 0 && r.LWRCNT && !r.LABORT) rewrite_counter(s);
+    write_calc_counter(s);
 
     const bool keep_listing = r.LECHO || r.NERRT != 0 || r.LOPT || r.LABORT || s.driver.any_abort;
     if (s.io.listing_file.is_open()) {

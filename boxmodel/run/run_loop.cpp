@@ -3,6 +3,7 @@
 #include "boxmodel/run/intend.h"
 #include "boxmodel/run/modl.h"
 #include "boxmodel/run/run_steps.h"
+#include "boxmodel/run/storec.h"
 #include "platform/format_writer.h"
 #include "platform/free_format.h"
 #include "textinput/helpers_time.h"
@@ -13,20 +14,12 @@ namespace {
 
 enum class PassEnd { end_of_run, next_section, next_pass };
 
-// SECNDS since a reading of it. A reading is a float of the seconds of the day,
-// so a later reading within the same hundredth can come out a hair smaller; that
-// is no day's wrap and gives 0, never a day's worth of seconds.
-float seconds_since(platform::Clock& clock, float start) {
-    const float e = textinput::SECNDS(clock, start);
-    return e > 86400.0f - 0.01f ? 0.0f : e;
-}
-
 // One integration, timed.
 void integrate(BoxState& s, RunSteps& steps) {
     const float start = textinput::SECNDS(*s.io.clock, 0.0f);
     s.run.TCALC = start;
     steps.INT(s);
-    s.run.TCALC = seconds_since(*s.io.clock, start);
+    s.run.TCALC = textinput::SECNDS(*s.io.clock, start);
     s.driver.integration_seconds += s.run.TCALC;
     ++s.driver.calculations;
     // A failure stays reported even when a later calculation succeeds.
@@ -36,9 +29,7 @@ void integrate(BoxState& s, RunSteps& steps) {
 void close_stored_files(BoxState& s) {
     static const platform::Layout kStored("(/,' CALC NO.',I5,' STORED.')");
     platform::write(*s.io.listing, kStored, s.run.CALCNO);
-    if (s.io.cdt.is_open()) s.io.cdt.close(platform::Disposition::keep);
-    if (s.io.cda.is_open()) s.io.cda.close(platform::Disposition::keep);
-    if (s.run.LRATE && s.io.rdt.is_open()) s.io.rdt.close(platform::Disposition::keep);
+    close_calc_files(s);
 }
 
 // The calculation blocks up to the end of a pass over the section.
@@ -111,7 +102,7 @@ void write_final_coefficients(BoxState& s) {
 
 }  // namespace
 
-float run_seconds(BoxState& s) { return seconds_since(*s.io.clock, s.driver.clock_at_start); }
+float run_seconds(BoxState& s) { return textinput::SECNDS(*s.io.clock, s.driver.clock_at_start); }
 
 void run_model_input(BoxState& s) {
     RunControlBlock& r = s.run;

@@ -39,4 +39,13 @@ TEST(Secnds, CorrectedAcrossMidnight) {
     EXPECT_FLOAT_EQ(textinput::SECNDS(clock, 0.0f), 15.0f);
 }
 
+// A reading taken late in the day is rounded to single precision; reading the
+// same clock again must give no time at all, never a whole day.
+TEST(Secnds, SameMomentLateInTheDayIsNoTime) {
+    platform::FixedClock clock({1994, 6, 30, 23, 59, 59, 99});
+    const float t0 = textinput::SECNDS(clock, 0.0f);
+    EXPECT_GE(t0, 86399.99f);  // rounded up past the reading
+    EXPECT_EQ(textinput::SECNDS(clock, t0), 0.0f);
+}
+
 }  // namespace
