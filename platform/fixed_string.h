@@ -36,7 +36,7 @@ public:
     // Longer texts keep their leftmost N characters, shorter ones are blank-padded.
     void assign(std::string_view s) {
         const auto k = std::min<std::size_t>(s.size(), N);
-        std::memcpy(c_, s.data(), k);
+        if (k > 0) std::memcpy(c_, s.data(), k);  // an empty view may have no storage
         std::memset(c_ + k, ' ', N - k);
     }
     void clear() { std::memset(c_, ' ', N); }

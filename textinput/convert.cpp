@@ -17,7 +17,8 @@ struct Field16 {
     Field16(std::string_view s, int n) {
         std::memset(c, ' ', FIELD_WIDTH);
         const int have = s.size() < static_cast<std::size_t>(n) ? static_cast<int>(s.size()) : n;
-        std::memcpy(c + (FIELD_WIDTH - n), s.data(), static_cast<std::size_t>(have));
+        // An empty view may have no storage at all: copy only when there is something.
+        if (have > 0) std::memcpy(c + (FIELD_WIDTH - n), s.data(), static_cast<std::size_t>(have));
     }
     std::string_view view() const { return std::string_view(c, FIELD_WIDTH); }
 };

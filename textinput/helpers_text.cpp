@@ -35,7 +35,7 @@ void FILNAM(int16_t& N, std::span<char> NAME, std::string_view A, std::string_vi
     for (std::string_view part : {A, B, C}) {
         const std::string_view p = up_to_blank(part);
         const std::size_t k = std::min(p.size(), NAME.size() - n);
-        std::memcpy(NAME.data() + n, p.data(), k);
+        if (k > 0) std::memcpy(NAME.data() + n, p.data(), k);  // an empty part may have no storage
         n += k;
     }
     N = static_cast<int16_t>(std::min<std::size_t>(n, INT16_MAX));
