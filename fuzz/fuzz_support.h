@@ -77,6 +77,24 @@ private:
     std::filesystem::path root_;
 };
 
+// The current directory moved into `dir` for one reader call and back after it,
+// for inputs that name their files relative to where the program runs.
+class InDirectory {
+public:
+    explicit InDirectory(const ScratchDir& dir) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir.prefix());
+    }
+    ~InDirectory() {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+    }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
 // What an entry may use besides its input: the scratch directory and the
 // model file of the TINY test mechanism (for readers that need a loaded model).
 struct Context {

@@ -1,30 +1,17 @@
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 #include "platform/files.h"
+#include "platform/files_closing.h"
 #include "platform/stop.h"
 
 namespace platform {
 
-ByteFile::~ByteFile() {
-    if (!is_open()) return;
-    try {
-        close();
-    } catch (const ProgramStop& e) {
-        std::cerr << e.message << '\n';
-    }
-}
+ByteFile::~ByteFile() { close_reporting_failure(*this); }
 
 ByteFile& ByteFile::operator=(ByteFile&& o) noexcept {
     if (this != &o) {
-        if (is_open()) {
-            try {
-                close();
-            } catch (const ProgramStop& e) {
-                std::cerr << e.message << '\n';
-            }
-        }
+        close_reporting_failure(*this);
         file_ = std::move(o.file_);
         base_ = o.base_;
         rnext_ = o.rnext_;
@@ -46,7 +33,7 @@ bool ByteFile::try_open(std::string_view name, FileStatus status, FileAccess acc
 }
 
 void ByteFile::open(std::string_view name, FileStatus status, FileAccess access) {
-    if (!try_open(name, status, access)) file_failure("open", file_.path().empty() ? name : file_.path(), file_.error_text());
+    if (!try_open(name, status, access)) open_failure(file_, name);
 }
 
 void ByteFile::close(Disposition disposition) {

@@ -1,8 +1,8 @@
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 #include "platform/files.h"
+#include "platform/files_closing.h"
 #include "platform/stop.h"
 
 namespace platform {
@@ -14,24 +14,11 @@ constexpr char ctrl_z = '\x1A';
 
 }  // namespace
 
-TextFile::~TextFile() {
-    if (!is_open()) return;
-    try {
-        close();
-    } catch (const ProgramStop& e) {
-        std::cerr << e.message << '\n';
-    }
-}
+TextFile::~TextFile() { close_reporting_failure(*this); }
 
 TextFile& TextFile::operator=(TextFile&& o) noexcept {
     if (this != &o) {
-        if (is_open()) {
-            try {
-                close();
-            } catch (const ProgramStop& e) {
-                std::cerr << e.message << '\n';
-            }
-        }
+        close_reporting_failure(*this);
         file_ = std::move(o.file_);
         pos_ = o.pos_;
         buf_ = std::move(o.buf_);
@@ -55,7 +42,7 @@ bool TextFile::try_open(std::string_view name, FileStatus status, FileAccess acc
 }
 
 void TextFile::open(std::string_view name, FileStatus status, FileAccess access) {
-    if (!try_open(name, status, access)) file_failure("open", file_.path().empty() ? name : file_.path(), file_.error_text());
+    if (!try_open(name, status, access)) open_failure(file_, name);
 }
 
 void TextFile::close(Disposition disposition) {

@@ -1,7 +1,14 @@
 #pragma once
 // Walks a Layout item by item for the writer and the reader: groups are entered, repeated
-// and left here; the caller acts on every other item (and on its repeat count).
+// and left here; the caller acts on every other item (and on its repeat count). The value
+// list is walked element by element alongside it.
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+#include <string>
+
 #include "platform/format_layout.h"
+#include "platform/format_values.h"
 
 namespace platform {
 
@@ -55,5 +62,45 @@ private:
     int depth_ = 0;
     Level levels_[kMaxGroupDepth]{};
 };
+
+// One element of the value list: a value of the writer or a target of the reader.
+struct ValueElement {
+    ValueType type;
+    const void* p;
+    int len;
+};
+
+// The elements of the value list in order; arrays are expanded, empty ones skipped.
+class ElementCursor {
+public:
+    explicit ElementCursor(std::span<const ValueRef> v) : v_(v) { skip_empty(); }
+    bool more() const { return i_ < v_.size(); }
+    ValueElement next() {
+        const ValueRef& r = v_[i_];
+        const ValueElement e{r.type, static_cast<const char*>(r.p) + static_cast<std::ptrdiff_t>(j_) * r.stride, r.len};
+        if (++j_ >= r.count) {
+            ++i_;
+            j_ = 0;
+            skip_empty();
+        }
+        return e;
+    }
+
+private:
+    void skip_empty() {
+        while (i_ < v_.size() && v_[i_].count <= 0) ++i_;
+    }
+    std::span<const ValueRef> v_;
+    std::size_t i_ = 0;
+    int j_ = 0;
+};
+
+// A layout that does not fit its values is a fault of the program, not of the data.
+[[noreturn]] inline void layout_mismatch(const Layout& layout, const char* what) {
+    throw std::logic_error("record layout \"" + layout.source() + "\": " + what);
+}
+
+inline bool is_integer(ValueType t) { return t == ValueType::i16 || t == ValueType::i32; }
+inline bool is_real(ValueType t) { return t == ValueType::f32 || t == ValueType::f64; }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/quoted_text.h"
+
 namespace platform {
 namespace {
 
@@ -199,19 +201,7 @@ private:
     void parse_quoted(char q) {
         ++p_;
         std::string t;
-        for (;;) {
-            if (p_ >= s_.size()) fail("unterminated text");
-            const char ch = s_[p_++];
-            if (ch == q) {
-                if (p_ < s_.size() && s_[p_] == q) {
-                    t.push_back(q);
-                    ++p_;
-                    continue;
-                }
-                break;
-            }
-            t.push_back(ch);
-        }
+        if (!take_quoted(s_, p_, q, t)) fail("unterminated text");
         add_text(t);
     }
 

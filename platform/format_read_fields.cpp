@@ -165,23 +165,19 @@ bool read_hex_value(std::string_view field, Int& out) {
     return true;
 }
 
+// A value outside the range of Int is an error of the field.
+template <class Int>
+bool read_integer_as(std::string_view field, Int& v) {
+    int64_t x;
+    if (!read_integer_value(field, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), x)) return false;
+    v = static_cast<Int>(x);
+    return true;
+}
+
 }  // namespace
 
-bool read_integer_field(std::string_view field, int32_t& v) {
-    int64_t x;
-    if (!read_integer_value(field, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), x))
-        return false;
-    v = static_cast<int32_t>(x);
-    return true;
-}
-
-bool read_integer_field(std::string_view field, int16_t& v) {
-    int64_t x;
-    if (!read_integer_value(field, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), x))
-        return false;
-    v = static_cast<int16_t>(x);
-    return true;
-}
+bool read_integer_field(std::string_view field, int32_t& v) { return read_integer_as(field, v); }
+bool read_integer_field(std::string_view field, int16_t& v) { return read_integer_as(field, v); }
 
 bool read_real_field(std::string_view field, int d, int scale, double& v) {
     return read_real_value(field, d, scale, v);

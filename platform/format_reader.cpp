@@ -1,43 +1,23 @@
 #include "platform/format_reader.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/format_cursor.h"
 
 namespace platform {
 namespace {
 
+// An element of the target list: the reader stores through it.
 struct Target {
     ValueType type;
     void* p;
     int len;
 };
 
-class TargetCursor {
-public:
-    explicit TargetCursor(std::span<const ValueRef> t) : t_(t) { skip_empty(); }
-    bool more() const { return i_ < t_.size(); }
-    Target next() {
-        const ValueRef& r = t_[i_];
-        char* base = static_cast<char*>(const_cast<void*>(r.p));
-        const Target e{r.type, base + static_cast<std::ptrdiff_t>(j_) * r.stride, r.len};
-        if (++j_ >= r.count) {
-            ++i_;
-            j_ = 0;
-            skip_empty();
-        }
-        return e;
-    }
-
-private:
-    void skip_empty() {
-        while (i_ < t_.size() && t_[i_].count <= 0) ++i_;
-    }
-    std::span<const ValueRef> t_;
-    std::size_t i_ = 0;
-    int j_ = 0;
-};
+Target next_target(ElementCursor& targets) {
+    const ValueElement e = targets.next();
+    return Target{e.type, const_cast<void*>(e.p), e.len};
+}
 
 // The current record; columns past its end read as blanks.
 struct InputRecord {
@@ -53,10 +33,6 @@ struct InputRecord {
     }
     int rest() const { return std::max(0, static_cast<int>(text.size()) - pos); }
 };
-
-[[noreturn]] void mismatch(const Layout& layout, const char* what) {
-    throw std::logic_error("record layout \"" + layout.source() + "\": " + what);
-}
 
 // Aw into a text of `len` characters: a wider field gives its rightmost len characters,
 // a narrower one is padded with blanks.
@@ -95,20 +71,18 @@ bool read_real(std::string_view f, const Target& t, int d, int scale) {
     return read_real_field(f, d, scale, *static_cast<double*>(t.p));
 }
 
-bool is_integer(ValueType t) { return t == ValueType::i16 || t == ValueType::i32; }
-bool is_real(ValueType t) { return t == ValueType::f32 || t == ValueType::f64; }
 bool is_text(ValueType t) { return t == ValueType::text || t == ValueType::string; }
 
 bool read_field(InputRecord& rec, const Layout& layout, const EditItem& it, const Target& t, int scale) {
     switch (it.kind) {
         case EditKind::I:
         case EditKind::Z:
-            if (!is_integer(t.type)) mismatch(layout, "integer field for a target that is not an integer");
+            if (!is_integer(t.type)) layout_mismatch(layout, "integer field for a target that is not an integer");
             return read_integer(rec.field(it.w), t, it.kind == EditKind::Z);
         case EditKind::F:
         case EditKind::E:
         case EditKind::D:
-            if (!is_real(t.type)) mismatch(layout, "real field for a target that is not real");
+            if (!is_real(t.type)) layout_mismatch(layout, "real field for a target that is not real");
             return read_real(rec.field(it.w), t, it.d, scale);
         case EditKind::G:
             if (is_real(t.type)) return read_real(rec.field(it.w), t, it.d, scale);
@@ -117,10 +91,10 @@ bool read_field(InputRecord& rec, const Layout& layout, const EditItem& it, cons
             read_text(rec, t, it.w);
             return true;
         case EditKind::L:
-            if (t.type != ValueType::boolean) mismatch(layout, "L field for a target that is not logical");
+            if (t.type != ValueType::boolean) layout_mismatch(layout, "L field for a target that is not logical");
             return read_logical_field(rec.field(it.w), *static_cast<bool*>(t.p));
         case EditKind::A:
-            if (!is_text(t.type)) mismatch(layout, "A field for a target that is not text");
+            if (!is_text(t.type)) layout_mismatch(layout, "A field for a target that is not text");
             read_text(rec, t, it.w);
             return true;
         default:
@@ -152,7 +126,7 @@ private:
 ReadStatus read_values(RecordSource& source, const Layout& layout, std::span<const ValueRef> targets) {
     InputRecord rec;
     if (!source.next_record(rec.text)) return ReadStatus::end;
-    TargetCursor tc(targets);
+    ElementCursor tc(targets);
     LayoutCursor cur(layout);
     int scale = 0;
     bool used_since_start = false;
@@ -160,7 +134,7 @@ ReadStatus read_values(RecordSource& source, const Layout& layout, std::span<con
         const EditItem* it = cur.next();
         if (it == nullptr) {
             if (!tc.more()) return ReadStatus::ok;
-            if (!used_since_start) mismatch(layout, "targets left but no field to fill them");
+            if (!used_since_start) layout_mismatch(layout, "targets left but no field to fill them");
             if (!source.next_record(rec.text)) return ReadStatus::end;
             rec.pos = 0;
             cur.revert();
@@ -198,7 +172,7 @@ ReadStatus read_values(RecordSource& source, const Layout& layout, std::span<con
             default:
                 for (int r = 0; r < it->repeat; ++r) {
                     if (!tc.more()) return ReadStatus::ok;
-                    if (!read_field(rec, layout, *it, tc.next(), scale)) return ReadStatus::error;
+                    if (!read_field(rec, layout, *it, next_target(tc), scale)) return ReadStatus::error;
                     used_since_start = true;
                 }
         }

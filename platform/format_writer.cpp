@@ -8,37 +8,6 @@
 namespace platform {
 namespace {
 
-// One element of the value list.
-struct Element {
-    ValueType type;
-    const void* p;
-    int len;
-};
-
-class ValueCursor {
-public:
-    explicit ValueCursor(std::span<const ValueRef> v) : v_(v) { skip_empty(); }
-    bool more() const { return i_ < v_.size(); }
-    Element next() {
-        const ValueRef& r = v_[i_];
-        const Element e{r.type, static_cast<const char*>(r.p) + static_cast<std::ptrdiff_t>(j_) * r.stride, r.len};
-        if (++j_ >= r.count) {
-            ++i_;
-            j_ = 0;
-            skip_empty();
-        }
-        return e;
-    }
-
-private:
-    void skip_empty() {
-        while (i_ < v_.size() && v_[i_].count <= 0) ++i_;
-    }
-    std::span<const ValueRef> v_;
-    std::size_t i_ = 0;
-    int j_ = 0;
-};
-
 // The record being built: characters go in at `pos`, over what is there or after it.
 class RecordBuilder {
 public:
@@ -76,18 +45,11 @@ private:
     int pos_ = 0;
 };
 
-[[noreturn]] void mismatch(const Layout& layout, const char* what) {
-    throw std::logic_error("record layout \"" + layout.source() + "\": " + what);
-}
-
-bool is_integer(ValueType t) { return t == ValueType::i16 || t == ValueType::i32; }
-bool is_real(ValueType t) { return t == ValueType::f32 || t == ValueType::f64; }
-
-int64_t integer_of(const Element& e) {
+int64_t integer_of(const ValueElement& e) {
     if (e.type == ValueType::i16) return *static_cast<const int16_t*>(e.p);
     return *static_cast<const int32_t*>(e.p);
 }
-double real_of(const Element& e) {
+double real_of(const ValueElement& e) {
     // float to double is exact, so the float's own decimal expansion is what gets rounded.
     if (e.type == ValueType::f32) return *static_cast<const float*>(e.p);
     return *static_cast<const double*>(e.p);
@@ -104,7 +66,7 @@ void put_justified(RecordBuilder& rec, char* content, int n, int w) {
     rec.put(content, n);
 }
 
-void put_text_field(RecordBuilder& rec, const Element& e, int w) {
+void put_text_field(RecordBuilder& rec, const ValueElement& e, int w) {
     const char* t = static_cast<const char*>(e.p);
     if (w < 0 || w == e.len) {
         rec.put(t, e.len);
@@ -116,17 +78,17 @@ void put_text_field(RecordBuilder& rec, const Element& e, int w) {
     }
 }
 
-void put_logical_field(RecordBuilder& rec, const Element& e, int w) {
+void put_logical_field(RecordBuilder& rec, const ValueElement& e, int w) {
     if (w > 1) rec.blanks(w - 1);
     rec.put(*static_cast<const bool*>(e.p) ? "T" : "F", 1);
 }
 
-void put_field(RecordBuilder& rec, const Layout& layout, const EditItem& it, const Element& e, int scale) {
+void put_field(RecordBuilder& rec, const Layout& layout, const EditItem& it, const ValueElement& e, int scale) {
     char buf[kMaxFieldChars];
     int n;
     switch (it.kind) {
         case EditKind::I:
-            if (!is_integer(e.type)) mismatch(layout, "I field for a value that is not an integer");
+            if (!is_integer(e.type)) layout_mismatch(layout, "I field for a value that is not an integer");
             n = format_integer_field(buf, integer_of(e), it.w, it.m);
             break;
         case EditKind::Z:
@@ -141,20 +103,20 @@ void put_field(RecordBuilder& rec, const Layout& layout, const EditItem& it, con
                 std::memcpy(&b, e.p, 8);
                 n = format_hex_field(buf, b, 64, it.w, it.m);
             } else {
-                mismatch(layout, "Z field for a value that is not a number");
+                layout_mismatch(layout, "Z field for a value that is not a number");
             }
             break;
         case EditKind::F:
         case EditKind::E:
         case EditKind::D:
-            if (!is_real(e.type)) mismatch(layout, "real field for a value that is not real");
+            if (!is_real(e.type)) layout_mismatch(layout, "real field for a value that is not real");
             n = it.kind == EditKind::F ? format_fixed_field(buf, real_of(e), it.w, it.d, scale)
                                        : format_exponent_field(buf, real_of(e), it.w, it.d, it.e, scale);
             break;
         case EditKind::G:
             if (is_real(e.type)) {
                 // Gw.0 is a reading layout: a real needs at least one significant digit.
-                if (it.d == 0) mismatch(layout, "G without significant digits for a real");
+                if (it.d == 0) layout_mismatch(layout, "G without significant digits for a real");
                 n = format_general_field(buf, real_of(e), it.w, it.d, it.e, scale);
             } else if (is_integer(e.type)) {
                 n = format_integer_field(buf, integer_of(e), it.w, -1);
@@ -167,11 +129,11 @@ void put_field(RecordBuilder& rec, const Layout& layout, const EditItem& it, con
             }
             break;
         case EditKind::L:
-            if (e.type != ValueType::boolean) mismatch(layout, "L field for a value that is not logical");
+            if (e.type != ValueType::boolean) layout_mismatch(layout, "L field for a value that is not logical");
             put_logical_field(rec, e, it.w);
             return;
         case EditKind::A:
-            if (e.type != ValueType::text) mismatch(layout, "A field for a value that is not text");
+            if (e.type != ValueType::text) layout_mismatch(layout, "A field for a value that is not text");
             put_text_field(rec, e, it.w);
             return;
         default:
@@ -184,7 +146,7 @@ void put_field(RecordBuilder& rec, const Layout& layout, const EditItem& it, con
 
 void write_values(RecordSink& sink, const Layout& layout, std::span<const ValueRef> values, std::string& record) {
     RecordBuilder rec(record);
-    ValueCursor vals(values);
+    ElementCursor vals(values);
     LayoutCursor cur(layout);
     int scale = 0;
     bool used_since_start = false;
@@ -193,7 +155,7 @@ void write_values(RecordSink& sink, const Layout& layout, std::span<const ValueR
         if (it == nullptr) {
             rec.emit(sink);
             if (!vals.more()) return;
-            if (!used_since_start) mismatch(layout, "values left but no value field to take them");
+            if (!used_since_start) layout_mismatch(layout, "values left but no value field to take them");
             cur.revert();
             used_since_start = false;
             continue;

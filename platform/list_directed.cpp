@@ -1,6 +1,7 @@
 #include "platform/list_directed.h"
 
 #include "platform/format_read_fields.h"
+#include "platform/quoted_text.h"
 
 namespace platform {
 namespace {
@@ -60,19 +61,7 @@ bool ListReader::next_item() {
         if (c == '\'' || c == '"') {
             quoted_.clear();
             ++pos_;
-            for (;;) {
-                if (pos_ >= record_.size()) break;  // an unclosed quote ends with its record
-                const char ch = record_[pos_++];
-                if (ch == c) {
-                    if (pos_ < record_.size() && record_[pos_] == c) {
-                        quoted_.push_back(c);
-                        ++pos_;
-                        continue;
-                    }
-                    break;
-                }
-                quoted_.push_back(ch);
-            }
+            take_quoted(record_, pos_, c, quoted_);  // an unclosed quote ends with its record
             repeat_text_ = quoted_;
             return true;
         }

@@ -8,4 +8,5 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
   cmake make g++ pkg-config \
   libblas-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  libsundials-dev
+  libsundials-dev \
+  clang libclang-rt-14-dev

@@ -70,6 +70,23 @@ NumberText number_text(const FieldTable& t, int k, int upper, std::string_view s
     return r;
 }
 
+// A field without default: true when it has a text to convert; an empty or
+// missing field sets ERR, a field without text gives 0.
+bool text_to_convert(const NumberText& f, bool& ERR) {
+    ERR = !f.exists || (f.has_text && f.text.empty());
+    return !ERR && f.has_text;
+}
+
+// A field with default: true when its text replaces the default; a blank
+// field (unless marked with '#') keeps it, a missing or empty one sets ERR.
+bool text_replacing_default(const NumberText& f, bool& ERR) {
+    ERR = !f.exists;
+    if (ERR || !f.has_text) return false;
+    if (!f.hash && (f.text.empty() || is_space(f.text.front()))) return false;
+    ERR = f.text.empty();
+    return !ERR;
+}
+
 int16_t text_length_of(std::string_view s) { return static_cast<int16_t>(s.size()); }
 
 }  // namespace
@@ -188,8 +205,7 @@ void PARSE2(const FieldTable& t, int16_t K, std::span<char> OUT, int16_t& LOUT, 
 void PARSEI(const FieldTable& t, int16_t K, int16_t& IVAL, bool& ERR, std::string_view STR) {
     const NumberText f = number_text(t, K, t.count, STR);
     IVAL = 0;
-    ERR = !f.exists || (f.has_text && f.text.empty());
-    if (ERR || !f.has_text) return;
+    if (!text_to_convert(f, ERR)) return;
     const int16_t v = INTV(f.text, text_length_of(f.text), ERR);
     if (!ERR) IVAL = v;
 }
@@ -197,8 +213,7 @@ void PARSEI(const FieldTable& t, int16_t K, int16_t& IVAL, bool& ERR, std::strin
 void PARSI4(const FieldTable& t, int16_t K, int32_t& IVAL4, bool& ERR, std::string_view STR) {
     const NumberText f = number_text(t, K, t.count, STR);
     IVAL4 = 0;
-    ERR = !f.exists || (f.has_text && f.text.empty());
-    if (ERR || !f.has_text) return;
+    if (!text_to_convert(f, ERR)) return;
     int32_t v = 0;
     INTV4(v, f.text, text_length_of(f.text), ERR);
     if (!ERR) IVAL4 = v;
@@ -207,8 +222,7 @@ void PARSI4(const FieldTable& t, int16_t K, int32_t& IVAL4, bool& ERR, std::stri
 void PARSER(const FieldTable& t, int16_t K, float& X, bool& ERR, std::string_view STR) {
     const NumberText f = number_text(t, K, t.count, STR);
     X = 0.0f;
-    ERR = !f.exists || (f.has_text && f.text.empty());
-    if (ERR || !f.has_text) return;
+    if (!text_to_convert(f, ERR)) return;
     const float v = REALV(f.text, text_length_of(f.text), ERR);
     if (!ERR) X = v;
 }
@@ -216,11 +230,7 @@ void PARSER(const FieldTable& t, int16_t K, float& X, bool& ERR, std::string_vie
 void PARSI2(const FieldTable& t, int16_t K, int16_t& IVAL, int16_t IDEF, bool& ERR, std::string_view STR) {
     const NumberText f = number_text(t, K, t.limit, STR);
     IVAL = IDEF;
-    ERR = !f.exists;
-    if (ERR || !f.has_text) return;
-    if (!f.hash && (f.text.empty() || is_space(f.text.front()))) return;
-    ERR = f.text.empty();
-    if (ERR) return;
+    if (!text_replacing_default(f, ERR)) return;
     const int16_t v = INTV(f.text, text_length_of(f.text), ERR);
     if (!ERR) IVAL = v;
 }
@@ -228,11 +238,7 @@ void PARSI2(const FieldTable& t, int16_t K, int16_t& IVAL, int16_t IDEF, bool& E
 void PARSR2(const FieldTable& t, int16_t K, float& X, float XDEF, bool& ERR, std::string_view STR) {
     const NumberText f = number_text(t, K, t.limit, STR);
     X = XDEF;
-    ERR = !f.exists;
-    if (ERR || !f.has_text) return;
-    if (!f.hash && (f.text.empty() || is_space(f.text.front()))) return;
-    ERR = f.text.empty();
-    if (ERR) return;
+    if (!text_replacing_default(f, ERR)) return;
     const float v = REALV(f.text, text_length_of(f.text), ERR);
     if (!ERR) X = v;
 }

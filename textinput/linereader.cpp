@@ -141,8 +141,9 @@ void INBUF(InputLine& in, platform::Console& con, std::string_view PROMPT, int16
         return;
     }
     in.INSTAT = 0;
-    const std::string_view prompt =
-        PROMPT.substr(0, static_cast<std::size_t>(std::clamp<int>(N, 0, static_cast<int>(PROMPT.size()))));
+    // PROMPT is an 80-character text: PROMPT(1:N) past the caller's text is blanks.
+    const platform::FixedString<prompt_length> padded(PROMPT);
+    const std::string_view prompt = padded.view().substr(0, static_cast<std::size_t>(std::clamp<int>(N, 0, prompt_length)));
     for (;;) {
         if (in.IU == keyboard_unit && N > 0) write_free_texts(con, {prompt});
         if (read_record(in, con) == Read::end_of_file) {

@@ -32,6 +32,7 @@ constexpr int max_input_files = 4;       // input files open at once, on numbers
 constexpr int16_t keyboard_unit = 5;     // file number of the keyboard
 constexpr int line_length = 160;         // characters of a line
 constexpr int prefix_line_length = 80;   // characters of a line that take part in a substitution
+constexpr int prompt_length = 80;        // characters of a prompt text
 constexpr int prefix_key_length = 8;     // characters of a prefix key
 constexpr int prefix_value_length = 40;  // characters of a prefix value
 
@@ -61,7 +62,8 @@ struct InputLine {
 };
 
 // Next data line into LINE / LINLEN with INSTAT = 0, or INSTAT = 2 at the end of
-// the input. PROMPT(1:N) is written before each keyboard read when N > 0.
+// the input. PROMPT(1:N), blank-padded as an 80-character text, is written
+// before each keyboard read when N > 0 and heads the echo lines.
 void INBUF(InputLine& in, platform::Console& con, std::string_view PROMPT, int16_t N);
 
 // Reset: MAXNST = min(NEST, 4) (at least 0), ECHO and FONLY off, prefixes

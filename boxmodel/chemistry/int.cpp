@@ -45,6 +45,10 @@ void reset_solver(BoxState& s) {
     for (int i = 7; i <= 10; ++i) sv.IWORK(i) = 0;
     sv.IWORK(11) = 0;
     sv.IWORK(13) = 0;
+    // The start-time output prints and stores the step counts: they are this
+    // integration's (none yet), not the previous calculation's.
+    sv.NST = 0;
+    sv.NJE = 0;
     if (s.model.NVC == 0) s.model.TVC = run.TEND + run.DPRN;  // no breakpoint
 }
 
@@ -154,7 +158,8 @@ void INT(BoxState& s) {
         s.solver.RWORK(1) = std::min(m.TPRN, m.TVC);
     } else {
         if (!run.LMAXONLY) s.io.hooks->PRNTC(s);
-        next_output_time(s);  // TPRN is T0 here
+        // The first output time is not moved onto a breakpoint: only those after an output are.
+        m.TPRN = std::min(run.T0 + run.DPRN, run.TEND);
         s.solver.RWORK(1) = std::min(run.TEND, m.TVC);
     }
     run.LFIRST = false;

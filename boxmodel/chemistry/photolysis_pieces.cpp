@@ -64,7 +64,9 @@ float overlap_integral(const PiecewiseLine& p, const PiecewiseLine& q) {
         const float xp = p.x(np);
         const float xq = q.x(nq);
         const float x = xp < xq ? xp : xq;
-        if (x != xlast) s += static_cast<float>(piece_integral(p.a(ip), p.b(ip), q.a(iq), q.b(iq), xlast, x));
+        // The sum is formed in 64 bits and only then rounded to the 32-bit total.
+        if (x != xlast)
+            s = static_cast<float>(static_cast<double>(s) + piece_integral(p.a(ip), p.b(ip), q.a(iq), q.b(iq), xlast, x));
         if (xp == x) ip = np++;
         if (xq == x) iq = nq++;
         xlast = x;

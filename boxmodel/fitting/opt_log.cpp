@@ -43,6 +43,7 @@ void log_start(BoxState& s) {
     static const platform::Layout head(
         "(' ITER',3X,'CHISQR',5X,'FLAMDA',3X,'TRIES',2X,'PARAMETER',10X,'VALUE',6X,'SSQDeriv',/)");
     platform::TextFile log = open_log_or_stop(s);
+    log.put_record("");
     platform::write(log, head);
     start_line(s, log);
     log.close(platform::Disposition::keep);

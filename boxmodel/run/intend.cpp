@@ -3,6 +3,7 @@
 #include <string>
 
 #include "boxmodel/run/modl_input.h"
+#include "boxmodel/run/rdckc.h"
 #include "boxmodel/run/status_file.h"
 #include "boxmodel/run/storec.h"
 #include "platform/files.h"
@@ -28,8 +29,9 @@ void INTEND(BoxState& s) {
     if (r.LOPT)
         for (std::string_view name : {"OPTDAT0.TMP", "OPTDAT1.TMP", "OPTDAT2.TMP", "INTOPT.TMP", "INTOP2.TMP"})
             delete_scratch(s, name);
-    // The varying-coefficient scratch file, whichever section opened it.
-    if (s.io.vco.is_open()) s.io.vco.close(platform::Disposition::remove);
+    // The varying-coefficient scratch file in either form, also a copied text
+    // that a stopped run never turned into pieces.
+    drop_varying_coefficients(s);
     write_calc_counter(s);
 
     const bool keep_listing = r.LECHO || r.NERRT != 0 || r.LOPT || r.LABORT || s.driver.any_abort;

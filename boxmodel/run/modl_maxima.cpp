@@ -27,7 +27,9 @@ void command_line_maximum(BoxState& s) {
     RunControlBlock& r = s.run;
     const int index = active_index(s, s.names.CMDW4);
     if (index == 0) {
-        platform::write(*s.io.console, kInvalid, s.names.CMDW4.trimmed());
+        // On the console the layout's first letter would be taken as carriage
+        // control: the same text goes there as a line of its own.
+        console_texts(s, {"INVALID MAX OPTION.  ", s.names.CMDW4.trimmed(), " IS NOT AN ACTIVE SPECIES"});
         platform::write(*s.io.listing, kInvalid, s.names.CMDW4.trimmed());
         ++r.NERR;
         return;

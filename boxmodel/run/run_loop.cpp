@@ -2,6 +2,7 @@
 
 #include "boxmodel/run/intend.h"
 #include "boxmodel/run/modl.h"
+#include "boxmodel/run/rdckc.h"
 #include "boxmodel/run/run_steps.h"
 #include "boxmodel/run/storec.h"
 #include "platform/format_writer.h"
@@ -22,8 +23,10 @@ void integrate(BoxState& s, RunSteps& steps) {
     s.run.TCALC = textinput::SECNDS(*s.io.clock, start);
     s.driver.integration_seconds += s.run.TCALC;
     ++s.driver.calculations;
-    // A failure stays reported even when a later calculation succeeds.
-    if (s.run.LABORT) s.driver.any_abort = true;
+    // A failure stays reported even when a later calculation succeeds. In a
+    // fit a failed pass is part of the search (its points get no weight), so
+    // only the end of the run decides there.
+    if (s.run.LABORT && !s.run.LOPT) s.driver.any_abort = true;
 }
 
 void close_stored_files(BoxState& s) {
@@ -73,6 +76,8 @@ void sections(BoxState& s, RunSteps& steps) {
     RunControlBlock& r = s.run;
     for (;;) {
         r.NERR = 0;
+        // The pieces of the previous section's varying coefficients end with it.
+        drop_varying_coefficients(s);
         MODL(s);
         if (r.LEOF) return;
         r.LNEWMOD = false;

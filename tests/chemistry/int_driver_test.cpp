@@ -90,11 +90,13 @@ TEST(IntDriver, StartEqualToEndPrintsOnceWithoutTheSolver) {
     box.s.run.T0 = 5.0f;
     box.s.run.TEND = 5.0f;
     box.s.solver.NST = 77;
+    box.s.solver.NFE = 77;
     INT(box.s);
     ASSERT_EQ(box.hooks.prints.size(), 1u);
     EXPECT_EQ(box.hooks.prints[0].T, 5.0f);
     EXPECT_TRUE(box.listing_lines().empty());
-    EXPECT_EQ(box.s.solver.NST, 77) << "no solver call";
+    EXPECT_EQ(box.s.solver.NFE, 77) << "no solver call";
+    EXPECT_EQ(box.s.solver.NST, 0) << "the start-time output counts no steps";
     EXPECT_EQ(box.s.solver.IWORK(11), 0);
 }
 
@@ -189,8 +191,27 @@ TEST_P(NearBreakpoint, OutputTimeCloseToABreakpointMovesOntoItAfterTheLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Snap, NearBreakpoint,
-                         ::testing::Values(NearCase{5.000002f, 10.0f, {0.0f, 5.000002f, 10.0f}},
+                         ::testing::Values(NearCase{9.999995f, 15.0f, {0.0f, 5.0f, 9.999995f, 15.0f}},
                                            NearCase{10.000004f, 15.0f, {0.0f, 5.0f, 10.000004f, 15.0f}}));
+
+// The first output time is T0 + DPRN (cut to TEND) as it stands: only output
+// times set after an output are moved onto a nearby breakpoint, so here the
+// output at 5 comes before the next piece is loaded. (The solver may return
+// that output at the critical time itself, which lies within its roundoff.)
+TEST(IntBreakpoints, FirstOutputTimeIsNotMovedOntoANearbyBreakpoint) {
+    Box box;
+    tent(box, 5.000002f);
+    box.s.run.DPRN = 5.0f;
+    INT(box.s);
+    const auto& p = box.hooks.prints;
+    ASSERT_EQ(p.size(), 3u);
+    const float t[] = {0.0f, 5.0f, 10.0f};
+    const float tvc[] = {5.000002f, 5.000002f, 1.0e30f};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(p[k].T, t[k], 3.0e-6f);
+        EXPECT_EQ(p[k].TVC, tvc[k]) << "t=" << t[k];
+    }
+}
 
 TEST(IntBreakpoints, MissingPieceIsAFileFailure) {
     Box box;

@@ -4,10 +4,8 @@
 // temporary directory for the scratch and input files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,19 +15,20 @@
 #include "platform/console.h"
 #include "platform/string_records.h"
 #include "textinput/linereader.h"
+#include "tests/support/scratch_files.h"
 
 namespace lighttest {
 
 class LightTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/light_test_XXXXXX";
-        dir = ::mkdtemp(tmpl);
+        scratch.emplace("light_test");
+        dir = scratch->path().string();
         state = std::make_unique<boxmodel::BoxState>();
         input = std::make_unique<textinput::InputLine>();
         textinput::INITIN(*input, 3);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override { scratch.reset(); }
     // A fresh start inside one test, for tables of cases.
     void reset() {
         TearDown();
@@ -43,10 +42,7 @@ protected:
     std::string path(const std::string& leaf) const { return dir + "/" + leaf; }
     std::string prefix() const { return dir + "/"; }
 
-    void write_file(const std::string& leaf, const std::string& text) const {
-        std::ofstream f(path(leaf), std::ios::binary);
-        f << text;
-    }
+    void write_file(const std::string& leaf, const std::string& text) const { test_support::write_file(path(leaf), text); }
     // All further input of the line reader from this text.
     void input_from(const std::string& text) {
         write_file("input.INT", text);
@@ -70,6 +66,7 @@ protected:
         }
     }
 
+    std::optional<test_support::TempDir> scratch;
     std::string dir;
     std::unique_ptr<boxmodel::BoxState> state;
     std::unique_ptr<textinput::InputLine> input;

@@ -96,6 +96,21 @@ TEST(LightPieces, OverlapIntegralCases) {
     }
 }
 
+// Each piece's integral is added to the running total in 64 bits and the sum
+// rounded once: a piece worth just over half a unit of the total's last place
+// moves the total up, where rounding the piece to 32 bits first would give a
+// tie that stays put.
+TEST(LightPieces, PieceIsAddedToTheTotalBeforeRoundingTo32Bits) {
+    const std::vector<float> x = {0.0f, 1.0f, 2.0f};
+    const std::vector<float> a = {1.0f, std::ldexp(1.0f, -24), 0.0f};
+    const std::vector<float> b = {0.0f, std::ldexp(1.0f, -50), 0.0f};
+    const std::vector<float> sx = {0.0f, 2.0f}, sa = {1.0f, 1.0f}, sb = {0.0f, 0.0f};
+    const PiecewiseLine absorption{Table::span(x), Table::span(a), Table::span(b), 3};
+    const PiecewiseLine spectrum{Table::span(sx), Table::span(sa), Table::span(sb), 2};
+    // 1 from the first piece, 2^-24 + 1.5 * 2^-50 from the second.
+    EXPECT_EQ(overlap_integral(absorption, spectrum), std::nextafter(1.0f, 2.0f));
+}
+
 // The walk over two random tables against Simpson's rule on every interval
 // between the union of their breakpoints (exact for the quadratic product).
 TEST(LightPieces, OverlapIntegralMatchesSimpsonOnRandomTables) {

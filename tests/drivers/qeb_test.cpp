@@ -1,24 +1,18 @@
 // QEB run as a program, with stand-in ZELP and VURLIC scripts beside a copy of
 // it (a program name is looked up in the running executable's directory first).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/process.h"
+#include "tests/support/scratch_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test_support::read_file;
 
 void script(const fs::path& p, const std::string& body) {
     std::ofstream(p) << "#!/bin/sh\n" << body;
@@ -26,22 +20,14 @@ void script(const fs::path& p, const std::string& body) {
 }
 
 struct QebRun : ::testing::Test {
-    fs::path old, dir;
+    test_support::ScratchDir scratch{"qeb"};
+    const fs::path& dir = scratch.path();
     void SetUp() override {
-        old = fs::current_path();
-        dir = fs::temp_directory_path() / ("qeb_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "bin");
         fs::create_directories(dir / "models");
         fs::copy_file(fs::path(BOX_BIN) / "QEB", dir / "bin/QEB");
-        fs::current_path(dir);
         std::ofstream("MODELING.PRM") << "MOD=models\\\r\n";
         std::ofstream("MECH7.QEB") << "TITLE mech7\r\n";
-    }
-    void TearDown() override {
-        fs::current_path(old);
-        fs::remove_all(dir);
     }
     // ZELP stand-in: logs its words and what is left of the old build, then
     // writes the generated source when asked to.
@@ -57,8 +43,8 @@ struct QebRun : ::testing::Test {
         words.insert(words.begin(), (dir / "bin/QEB").string());
         return platform::run_child(words, {"", "out.txt", "err.txt"});
     }
-    std::string out() { return slurp("out.txt"); }
-    std::string calls() { return slurp("calls.log"); }
+    std::string out() { return read_file("out.txt"); }
+    std::string calls() { return read_file("calls.log"); }
 };
 
 TEST_F(QebRun, DeletesTheOldBuildRunsBothStepsAndReportsDone) {
@@ -73,6 +59,16 @@ TEST_F(QebRun, DeletesTheOldBuildRunsBothStepsAndReportsDone) {
     EXPECT_NE(o.find("models\\MECH7.cpp"), std::string::npos) << o;
     EXPECT_NE(o.find("MECH7.MOD"), std::string::npos) << o;
     EXPECT_NE(o.find("\n\nDone.\n"), std::string::npos) << o;
+}
+
+TEST_F(QebRun, ModelDirectoryWithDriveLetterIsPassedAsWrittenAndUsedWithoutIt) {
+    std::ofstream("MODELING.PRM", std::ios::trunc) << "MOD=C:models\\\r\n";
+    zelp(true);
+    vurlic(true);
+    for (const char* f : {"models/MECH7.OBJ", "models/MECH7.EXE", "models/MECH7.cpp"}) std::ofstream(f) << "old";
+    EXPECT_EQ(qeb({"MECH7"}), 0);
+    EXPECT_EQ(calls(), "ZELP MECH7\nVURLIC C:models\\MECH7\n");
+    EXPECT_NE(out().find("Done."), std::string::npos) << out();
 }
 
 TEST_F(QebRun, OptionsArePassedOnToTheCompileStep) {
@@ -126,21 +122,15 @@ TEST_F(QebRun, RefusalsEndWithStatusTwoAndTouchNothing) {
 // The real generator and compile step on TINY, once the run driver exists.
 TEST(QebBuild, BuildsTinyThroughZelpAndVurlic) {
     if (!fs::exists(fs::path(BOX_BIN) / "TINY")) GTEST_SKIP() << "the box-model run driver is not built yet";
-    const fs::path old = fs::current_path();
-    const fs::path dir = fs::temp_directory_path() / ("qeb_real_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    const test_support::ScratchDir scratch("qeb_real");
     fs::copy_file(fs::path(BOX_FIXTURES) / "../../boxmodel/mechanisms/TINY/TINY.QEB", "TINY.QEB");
     const int st = platform::run_child({(fs::path(BOX_BIN) / "QEB").string(), "TINY"}, {"", "out.txt", "out.txt"});
-    const std::string o = slurp("out.txt");
+    const std::string o = read_file("out.txt");
     EXPECT_EQ(st, 0);
     EXPECT_NE(o.find("Done."), std::string::npos) << o;
     EXPECT_TRUE(platform::exe_exists("TINY"));
     EXPECT_FALSE(fs::exists("TINY.OBJ"));
-    EXPECT_EQ(slurp("TINY.MOD"), slurp(fs::path(BOX_FIXTURES) / "tools/TINY.MOD"));
-    fs::current_path(old);
-    fs::remove_all(dir);
+    EXPECT_EQ(read_file("TINY.MOD"), read_file(fs::path(BOX_FIXTURES) / "tools/TINY.MOD"));
 }
 
 }  // namespace

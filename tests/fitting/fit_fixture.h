@@ -4,11 +4,8 @@
 // clock, and a fresh directory (the current one) with TMP= and LOG=
 // directories inside.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,12 +19,13 @@
 #include "platform/string_records.h"
 #include "textinput/linereader.h"
 #include "textinput/records.h"
+#include "tests/support/scratch_files.h"
 
 namespace fit_test {
 
 class FitTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir, old;
+    test_support::ScratchDir scratch{"fitting"};  // first: the files are closed before it goes
     std::istringstream keyboard;
     std::ostringstream out, err;
     platform::Console con{out, keyboard, err};
@@ -37,11 +35,6 @@ protected:
     boxmodel::BoxState& s = *state;
 
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "fitting-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
         std::filesystem::create_directory("scratch");
         std::filesystem::create_directory("log");
         s.io.console = &con;
@@ -66,27 +59,11 @@ protected:
         s.io.opt_in.close(platform::Disposition::keep);
         s.io.opt_out.close(platform::Disposition::keep);
         textinput::INITIN(s.io.input, 0);
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
     }
 
-    static void write_text(const std::string& name, const std::string& text) {
-        std::ofstream f(name, std::ios::binary | std::ios::trunc);
-        f << text;
-    }
-    static std::string read_text(const std::string& name) {
-        std::ifstream f(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-    static std::vector<std::string> lines_of(const std::string& text) {
-        std::vector<std::string> v;
-        std::istringstream in(text);
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            v.push_back(l);
-        }
-        return v;
-    }
+    static void write_text(const std::string& name, const std::string& text) { test_support::write_file(name, text); }
+    static std::string read_text(const std::string& name) { return test_support::read_file(name); }
+    static std::vector<std::string> lines_of(const std::string& text) { return test_support::text_lines(text); }
     std::vector<std::string> console_lines() {
         con.finish();
         return lines_of(out.str());

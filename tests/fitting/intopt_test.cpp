@@ -1,7 +1,11 @@
 // The Levenberg-Marquardt step against a harness that integrates
 // X = AMP * exp(-KDEC * t) from the parameters each pass hands over.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "boxmodel/fitting/opt.h"
 #include "fit_harness.h"
@@ -54,7 +58,9 @@ TEST_F(FitHarness, ChiSquareIsTheMeanOverWeightedPointsAndStartsTheLog) {
     EXPECT_EQ(s.fit.ITER, 1);
     EXPECT_EQ(s.fit.INDOPT, 1);
     EXPECT_FALSE(s.run.LECHO);
+    // A blank line sets the fit's lines apart from what the log holds already.
     const std::vector<std::string> start = {
+        "",
         " ITER   CHISQR     FLAMDA   TRIES  PARAMETER          VALUE      SSQDeriv",
         "",
         "    0   0.250     1.000E-03        AMP                2.000    ",
@@ -89,10 +95,11 @@ TEST_F(FitHarness, AcceptedStepDividesLambdaAndRejectedStepMultipliesIt) {
     EXPECT_EQ(s.fit.TRIES, trials);
     EXPECT_FLOAT_EQ(s.fit.FLAMDA, 0.001f * std::pow(10.0f, static_cast<float>(trials - 2)));
     const auto log = log_lines();
-    ASSERT_GE(log.size(), 9u);
-    EXPECT_EQ(log[4], "");
-    EXPECT_EQ(log[5].substr(0, 5), "    1");
-    EXPECT_EQ(log[5].substr(27, 4), "   " + std::to_string(trials));
+    ASSERT_GE(log.size(), 10u);
+    EXPECT_EQ(log[0], "");
+    EXPECT_EQ(log[5], "");
+    EXPECT_EQ(log[6].substr(0, 5), "    1");
+    EXPECT_EQ(log[6].substr(27, 4), "   " + std::to_string(trials));
     EXPECT_EQ(log[log.size() - 3].substr(0, 24), " TEST     not completed.");
 }
 
@@ -194,6 +201,35 @@ TEST_F(FitHarness, CommandFileSetsControlsAsGiven) {
     EXPECT_TRUE(contains(listing_lines(), " NEW MINFAC =   0.500    "));
 }
 
+TEST_F(FitHarness, ShowFitListsThePointsAndTheDerivatives) {
+    // Data 0.5 above the start model at t = 0, 10, 20.
+    ASSERT_EQ(optini(definition("*SHOWFIT\n", "AMP 2.0 0.01\n", data(2.0f, 0.05f, 0.5f, 3))), "");
+    for (int pass = 0; pass < 3; ++pass) {
+        boxmodel::INTOPT(s);
+        run_pass();
+    }
+    boxmodel::INTOPT(s);  // after the last derivative pass: the normal equations
+    const auto listed = listing_lines();
+    const auto at = [&listed](const std::string& line) {
+        return std::find(listed.begin(), listed.end(), line) - listed.begin();
+    };
+    const long points = at(" ITERATION   0:");
+    ASSERT_LT(points, static_cast<long>(listed.size()));
+    ASSERT_GE(points, 1);
+    EXPECT_EQ(listed[points - 1], "");
+    EXPECT_EQ(listed[points + 1], "");
+    EXPECT_EQ(listed[points + 2], "          TIME        OBS         CALC        DIFF");
+    EXPECT_EQ(listed[points + 3], "     1    0.00        2.50        2.00       0.500    ");
+    const long derivatives = at(" ITERATION   1 DERIVATIVES:");
+    ASSERT_LT(derivatives, static_cast<long>(listed.size()));
+    EXPECT_EQ(listed[derivatives - 1], "");
+    EXPECT_EQ(listed[derivatives + 1], "");
+    EXPECT_EQ(listed[derivatives + 2], "         AMP         KDEC        ");
+    // d/dAMP of AMP exp(-KDEC t) at t = 0 is 1, d/dKDEC is 0.
+    EXPECT_EQ(listed[derivatives + 3], "     1    1.00        0.00    ");
+    EXPECT_LT(derivatives + 5, static_cast<long>(listed.size()));
+}
+
 TEST_F(FitHarness, ParameterTheDataDoNotSeeStopsTheFitNamingIt) {
     ASSERT_EQ(optini(definition("", "AMP 2.0 0.01\n", data(2.5f, 0.03f, 0.0f, 11))), "");
     model_value = [](const Pass& p, float t, float) { return p.amp * std::exp(-0.05f * t); };
@@ -235,6 +271,115 @@ TEST_F(FitHarness, DataTimeBeforeTheStartStopsTheProgram) {
     ASSERT_EQ(optini(definition("", "AMP 2.0 0.01\n", data(2.5f, 0.03f, 0.0f, 4))), "");
     t0 = 5.0f;
     EXPECT_EQ(fit(), "PGM ER:  PRNT TOO BIG IN PRNTC");
+}
+
+enum class Arrange { exact_start, worse_trials };
+
+struct FatalCase {
+    const char* what;
+    std::string amp_line;
+    float data_amp;
+    Arrange arrange;
+    const char* stop;
+};
+
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.what; }
+
+class FatalFit : public FitHarness, public ::testing::WithParamInterface<FatalCase> {};
+
+TEST_P(FatalFit, StopsTheProgramWithItsMessage) {
+    const FatalCase& c = GetParam();
+    ASSERT_EQ(optini(definition("", c.amp_line, data(c.data_amp, 0.03f, 0.0f, 4))), "");
+    switch (c.arrange) {
+        case Arrange::exact_start:
+            model_value = [this](const Pass&, float, float) { return s.fitwork.rec.value; };
+            break;
+        case Arrange::worse_trials:
+            model_value = [](const Pass& p, float, float x) {
+                return p.indopt == boxmodel::OPT_TRIAL_PASS ? x + 1.0e4f : x;
+            };
+            break;
+    }
+    EXPECT_EQ(fit(), c.stop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fit, FatalFit,
+    ::testing::Values(
+        FatalCase{"start_values_fit_exactly", "AMP 2.0 0.01\n", 2.5f, Arrange::exact_start,
+                  "PGM ERR OR PERFICT INITIAL PARMS."},
+        // Every trial far worse: lambda grows until adding 0.1 no longer changes it.
+        FatalCase{"every_trial_worse", "AMP 2.0 1E-6\n", 1000.0f, Arrange::worse_trials,
+                  "OPT FAILED.  FLAMDA TOO LARGE."}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FitHarness, MissingLogIsReportedOnTheConsole) {
+    ASSERT_EQ(optini(definition("", "AMP 2.0 0.01\n", data(2.5f, 0.03f, 0.0f, 4))), "");
+    std::filesystem::remove("TEST.LOG");
+    EXPECT_EQ(fit(), "OPTIMIZATION ABORTED.");
+    bool shown = false;
+    for (const auto& l : console_lines())
+        if (l.find("PROBLEM OPENING OPT .LOG FILE.") != std::string::npos) shown = true;
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(FitHarness, FitWithoutAWeightedPointStops) {
+    ASSERT_EQ(optini(definition("", "AMP 2.0 0.01\n", data(2.5f, 0.03f, 0.0f, 4))), "");
+    boxmodel::INTOPT(s);
+    // The base pass fails at its first output time: every point gets weight 0.
+    s.run.T0 = 0.0f;
+    boxmodel::OPTSAV(s);
+    s.model.TPRN = 0.0f;
+    s.run.LABORT = true;
+    boxmodel::OPTSV1(s);
+    EXPECT_TRUE(contains(listing_lines(), "    4 DATA VALUES GIVEN WEIGHT OF 0 FOR THIS STEP"));
+    try {
+        boxmodel::INTOPT(s);
+        FAIL() << "no stop";
+    } catch (const platform::ProgramStop& stop) {
+        EXPECT_EQ(stop.message, "OPT FAILED.  NO DATA TO CALCULATE CHISQR.");
+    }
+}
+
+TEST_F(FitHarness, IntoptAfterTheEndOfTheFitStops) {
+    ASSERT_EQ(optini(definition("*MAXITR 1\n", "AMP 2.0 0.01\n", data(2.5f, 0.03f, 0.0f, 4))), "");
+    ASSERT_EQ(fit(), "");
+    ASSERT_EQ(s.fit.INDOPT, boxmodel::OPT_FINISHED);
+    try {
+        boxmodel::INTOPT(s);
+        FAIL() << "no stop";
+    } catch (const platform::ProgramStop& stop) {
+        EXPECT_EQ(stop.message, "ILLEGAL INDOPT ON CALL TO INTOPT");
+    }
+}
+
+TEST_F(FitHarness, RecordsARunLeftUnreadGoOnWithWeightZero) {
+    ASSERT_EQ(optini("AMP 2.0 0.01\n\nRUN1\nX\n" + data(2.0f, 0.05f, 0.0f, 3) + "\nX 0\n\nRUN2\nX\n" +
+                     data(2.0f, 0.05f, 0.0f, 2) + "\nX 0\n*END\n"),
+              "");
+    boxmodel::INTOPT(s);
+    // Run 1 reaches its first data time only; run 2 starts.
+    s.run.LABORT = false;
+    boxmodel::OPTSAV(s);
+    s.model.TPRN = 0.0f;
+    s.model.C(3) = 2.0f;
+    boxmodel::OPTSV1(s);
+    ASSERT_EQ(s.model.TPRN, 10.0f);
+    boxmodel::OPTSAV(s);
+    EXPECT_TRUE(contains(listing_lines(), "    2 DATA VALUES FROM PREVIOUS RUN GIVEN WEIGHT OF 0"));
+    EXPECT_EQ(s.fit.IRUN, 2);
+    EXPECT_EQ(s.fitwork.rec.time, 0.0f);  // run 2's first record in hand
+    s.io.opt_out.close(platform::Disposition::keep);
+    textinput::RecordFile out;
+    out.open("scratch/OPTDAT1.TMP", platform::FileStatus::existing, platform::FileAccess::read_only);
+    boxmodel::FitDataRecord r;
+    std::vector<std::pair<float, float>> weight_and_model;
+    while (out.read_or_end(r.channel, r.species, r.time, r.value, r.weight, r.model(1)))
+        weight_and_model.emplace_back(r.weight, r.model(1) - r.value);
+    ASSERT_EQ(weight_and_model.size(), 3u);
+    EXPECT_EQ(weight_and_model[0], std::make_pair(1.0f, 0.0f));
+    EXPECT_EQ(weight_and_model[1], std::make_pair(0.0f, 0.0f));
+    EXPECT_EQ(weight_and_model[2], std::make_pair(0.0f, 0.0f));
 }
 
 }  // namespace

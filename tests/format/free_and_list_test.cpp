@@ -107,6 +107,15 @@ TEST(ListDirected, ValueForms) {
     EXPECT_EQ(after, -5);  // after the slash
 }
 
+TEST(ListDirected, UnclosedQuoteEndsWithItsRecord) {
+    platform::StringSource src(std::vector<std::string>{"'it''s open", "5"});
+    std::string q;
+    int16_t n = 0;
+    EXPECT_EQ(platform::read_list(src, q, n), ReadStatus::ok);
+    EXPECT_EQ(q, "it's open");
+    EXPECT_EQ(n, 5);
+}
+
 TEST(ListDirected, ErrorsAndEnd) {
     const struct {
         const char* text;

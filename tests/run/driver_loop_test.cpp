@@ -31,9 +31,12 @@ struct FakeSteps final : boxmodel::RunSteps {
     std::vector<std::string> calls;
     int passes_to_finish = 0;  // fitting: INTOPT calls until the fit is finished
     bool fails_next = false;
+    bool opens_vco = false;           // RDVCO leaves the piece file VCO.TMP open
+    std::vector<bool> vco_at_rdckc;   // VCO.TMP on disk at each RDCKC call
 
     void RDCKC(boxmodel::BoxState& s) override {
         calls.push_back("RDCKC");
+        vco_at_rdckc.push_back(std::filesystem::exists("VCO.TMP"));
         if (blocks.empty()) {
             s.run.LEOF = true;
             return;
@@ -57,7 +60,12 @@ struct FakeSteps final : boxmodel::RunSteps {
         calls.push_back("STOREC");
         s.run.CALCNO = ++s.run.NCALC;
     }
-    void RDVCO(boxmodel::BoxState&) override { calls.push_back("RDVCO"); }
+    void RDVCO(boxmodel::BoxState& s) override {
+        calls.push_back("RDVCO");
+        if (!opens_vco) return;
+        s.io.vco.open("VCO.TMP", platform::FileStatus::scratch);
+        s.model.NVC = 1;
+    }
     void INTPRP(boxmodel::BoxState&) override { calls.push_back("INTPRP"); }
     void INT(boxmodel::BoxState& s) override {
         calls.push_back("INT");
@@ -127,6 +135,18 @@ TEST_F(LoopTest, InputErrorStopsBeforeTheBadBlock) {
     EXPECT_NE(console_out.str().find("CALCULATION ABORTED"), std::string::npos);
 }
 
+// A run stopped after a block that copied a ".VARYCO" text leaves no VCO.TMP
+// behind once the status file is written.
+TEST_F(LoopTest, StoppedRunDeletesAnUnbuiltVaryingCoefficientText) {
+    s().io.vco_text.open("VCO.TMP", platform::FileStatus::scratch);
+    steps.blocks = {{1, false, true}};
+    run(section());
+    EXPECT_TRUE(calls_of("RDVCO").empty());
+    EXPECT_EQ(status(), std::vector<std::string>{"INT INPUT ERROR"});
+    EXPECT_FALSE(s().io.vco_text.is_open());
+    EXPECT_FALSE(std::filesystem::exists("VCO.TMP"));
+}
+
 TEST_F(LoopTest, OptionErrorCountsWithTheFirstBlock) {
     steps.blocks = {{0}, {0}};
     run(section("FOO\n"));
@@ -187,6 +207,17 @@ TEST_F(LoopTest, SecondSectionAfterEndStartsWithDefaultOptions) {
     EXPECT_EQ(s().run.EPS, 1e-4f);
     EXPECT_EQ(s().run.CMIN, 0.5f);
     EXPECT_TRUE(s().run.SHOWT);
+    EXPECT_EQ(status(), std::vector<std::string>{"INT OK"});
+}
+
+// The varying coefficients of one model section do not outlive it.
+TEST_F(LoopTest, NewSectionDeletesThePiecesOfThePreviousOne) {
+    steps.opens_vco = true;
+    steps.blocks = {{0, false, true}, {0, false, false, true}, {0}, {0}};
+    run(section() + section());
+    EXPECT_FALSE(end.stopped) << end.message;
+    EXPECT_EQ(steps.vco_at_rdckc, (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_FALSE(s().io.vco.is_open());
     EXPECT_EQ(status(), std::vector<std::string>{"INT OK"});
 }
 

@@ -37,6 +37,21 @@ TEST_F(LineReaderInput, PromptPrecedesEachKeyboardRead) {
     EXPECT_EQ(console_lines(), (Lines{"Next command:", "Next command:", "Next command:", "Next command:"}));
 }
 
+// The prompt is an 80-character text: PROMPT(1:N) reaching past the text given
+// is blank-padded, on the keyboard and in the echo lines alike.
+TEST_F(LineReaderInput, PromptIsTakenBlankPaddedToN) {
+    type("K1\n");
+    EXPECT_EQ(next("Run:", 7), "K1");
+    EXPECT_EQ(console_lines(), Lines{"Run:   "});
+    out.str("");
+    file("A.INP", "A1\n");
+    in.LINE = path("A.INP");
+    textinput::FILEIN(in, con);
+    in.ECHO = true;
+    EXPECT_EQ(next("Run:", 7), "A1");
+    EXPECT_EQ(console_lines(), Lines{"Run:    A1"});
+}
+
 TEST_F(LineReaderInput, IncludedFilesNestAndResume) {
     file("A.INP", "A1\r\n@" + path("B.INP") + "\r\nA2\r\n");
     file("B.INP", "B1\n!comment in B\n@@B2\n");

@@ -1,7 +1,6 @@
 // ZELP as a whole: the files it writes for TINY, where it writes them, and
 // what it leaves when the definition is wrong.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,35 +8,20 @@
 
 #include "platform/console.h"
 #include "tools/zelp_program.h"
+#include "tests/support/scratch_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test_support::read_file;
 
 struct InTempDir : ::testing::Test {
-    fs::path old, dir;
+    test_support::ScratchDir scratch{"zelp"};
+    const fs::path& dir = scratch.path();
     std::ostringstream out, err;
     std::istringstream in;
     platform::Console console{out, in, err};
-    void SetUp() override {
-        old = fs::current_path();
-        dir = fs::temp_directory_path() / ("zelp_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
     void copy_tiny(const std::string& as = "TINY.QEB") {
         fs::copy_file(fs::path(BOX_FIXTURES) / ".." / ".." / "boxmodel/mechanisms/TINY/TINY.QEB", dir / as);
     }
@@ -46,10 +30,10 @@ struct InTempDir : ::testing::Test {
 TEST_F(InTempDir, TinyModelFileMatchesTheCheckedRecords) {
     copy_tiny();
     ASSERT_EQ(zelp::run_zelp(console, {"TINY"}), 0) << out.str();
-    EXPECT_EQ(slurp(dir / "TINY.MOD"), slurp(fs::path(BOX_FIXTURES) / "tools/TINY.MOD"));
+    EXPECT_EQ(read_file(dir / "TINY.MOD"), read_file(fs::path(BOX_FIXTURES) / "tools/TINY.MOD"));
     EXPECT_TRUE(fs::exists(dir / "TINY.cpp"));
     EXPECT_TRUE(fs::exists(dir / "TINY.h"));
-    const std::string pro = slurp(dir / "TINY.PRO");
+    const std::string pro = read_file(dir / "TINY.PRO");
     EXPECT_NE(pro.find("24 statements generated."), std::string::npos);
 }
 
@@ -71,7 +55,7 @@ TEST_F(InTempDir, ErrorsWriteOnlyTheListingAndRemoveOldOutput) {
     EXPECT_EQ(zelp::run_zelp(console, {"BAD"}), 2);
     EXPECT_FALSE(fs::exists(dir / "BAD.cpp"));
     EXPECT_FALSE(fs::exists(dir / "BAD.MOD"));
-    const std::string pro = slurp(dir / "BAD.PRO");
+    const std::string pro = read_file(dir / "BAD.PRO");
     EXPECT_NE(pro.find("BAD.QEB line 5: reaction R1: unknown species Q"), std::string::npos) << pro;
     EXPECT_NE(out.str().find("BAD.QEB line 5"), std::string::npos);
 }
