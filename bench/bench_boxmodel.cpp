@@ -1,21 +1,57 @@
-// The QURN1 build on two calculations, run in-process through the run driver
-// as the program would run them: a six-hour blacklight chamber run and a
-// 24-hour run under the sun. Reports time per calculation and the solver's
-// steps and iteration-matrix formations from the listing.
+// The QURN1 build on its sample calculations, in-process:
+//  - a six-hour blacklight chamber run and a 24-hour run under the sun, as
+//    the program runs them (input, listing), with the solver's steps,
+//    derivative evaluations and iteration-matrix formations;
+//  - the same calculations integrated from their prepared start (model
+//    loaded, block read) by INT, and their right-hand side integrated by
+//    SUNDIALS CVODE (BDF, dense, difference-quotient Jacobian, double
+//    precision) at the same tolerances, both measured against CVODE at
+//    rtol 1e-10 (the right-hand side is single precision: that reference is
+//    good to about 1e-6);
+//  - a fit of two rate constants over three dark runs with synthetic data,
+//    time per iteration.
 #include <benchmark/benchmark.h>
+#include <cvode/cvode.h>
+#include <nvector/nvector_serial.h>
+#include <sunlinsol/sunlinsol_dense.h>
+#include <sunmatrix/sunmatrix_dense.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "QURN1.h"
-#include "boxmodel/run/intmain.h"
+#include "boxmodel/chemistry/box_state.h"
+#include "boxmodel/chemistry/int.h"
+#include "boxmodel/fitting/opt.h"
+#include "boxmodel/run/intini.h"
+#include "boxmodel/run/listing.h"
+#include "boxmodel/run/rdckc.h"
+#include "boxmodel/run/rdvco.h"
+#include "boxmodel/run/run_loop.h"
+#include "boxmodel/run/run_steps.h"
+#include "boxmodel/run/storec.h"
+#include "platform/console.h"
+#include "platform/program.h"
+#include "platform/string_records.h"
+#include "textinput/helpers_time.h"
 
 namespace {
+
+using boxmodel::BoxState;
+using platform::Span1;
 
 const char* const kChamber =
     "Blacklight chamber run, propene - NOx, six hours (QURN1)\nMODEL QURN1\nNOSHOWT\n.\n.SD-BLKLT\nP(1) 0.40\n"
@@ -25,9 +61,16 @@ const char* const kSolar =
     "Outdoor-type run under the sun, 24 hours at 40 N (QURN1)\nMODEL QURN1\nSUN\nLAT 40.0\nDEC 23.2\nNOSHOWT\n.\n"
     ".TSTART 360.0\n.T0 0.0\n.TEND 1440.0\n.DPR 60.0\nROG 1.5\nNO 0.10\nNO2 0.05\nO3 0.03\nCO 0.50\n.INT\n";
 
+// ---- the program in-process -------------------------------------------------
+
 std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
 }
 
 // A directory with the sample spectra and the model file, current while it lives.
@@ -40,7 +83,7 @@ public:
         for (const auto& e : std::filesystem::directory_iterator(BOX_SAMPLES))
             if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
         std::filesystem::copy_file(BOX_BIN "/QURN1.MOD", dir_ / "QURN1.MOD");
-        std::ofstream(dir_ / "MODELING.PRM") << "MOD=\n";
+        write_file((dir_ / "MODELING.PRM").string(), "MOD=\n");
         std::filesystem::current_path(dir_);
     }
     ~RunDir() {
@@ -48,40 +91,541 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
+    RunDir(const RunDir&) = delete;
+    RunDir& operator=(const RunDir&) = delete;
 
 private:
     std::filesystem::path old_, dir_;
 };
 
-void run_calculation(benchmark::State& state, const char* input) {
-    RunDir dir;
-    std::ofstream("BENCH.INT") << input;
-    char prog[] = "QURN1";
-    char name[] = "BENCH";
-    char* argv[] = {prog, name, nullptr};
-    const platform::FixedString<16> program("QURN1");
-    int status = 0;
-    for (auto _ : state) status = boxmodel::INTMAIN(program, mech_QURN1::ROUTINES, 2, argv);
-    // " INTEGRATION COMPLETE:    39 INVERSIONS, AND    178 STEPS"
-    const std::string listing = slurp("BENCH.OUT");
-    const auto at = listing.find("INTEGRATION COMPLETE:");
-    double jacobians = 0.0, steps = 0.0;
-    std::string w1, w2;
-    std::istringstream in(at == std::string::npos ? std::string() : listing.substr(at + 21));
-    if (status != 0 || slurp("STATUS.TMP").rfind("INT OK", 0) != 0 || !(in >> jacobians >> w1 >> w2 >> steps)) {
-        state.SkipWithError("the calculation did not complete");
-        return;
-    }
-    state.counters["steps"] = steps;
-    state.counters["jacobians"] = jacobians;
+struct Counts {
+    long steps = 0, rhs = 0, jacobians = 0;
+};
+
+// The blocks of a state without its connections (console, files, routines).
+void copy_blocks(BoxState& to, const BoxState& from) {
+    to.model = from.model;
+    to.rates = from.rates;
+    to.defaults = from.defaults;
+    to.names = from.names;
+    to.run = from.run;
+    to.files = from.files;
+    to.solver = from.solver;
+    to.irates = from.irates;
+    to.restore = from.restore;
+    to.fit = from.fit;
+    to.fitlog = from.fitlog;
+    to.fitwork = from.fitwork;
+    to.spectrum = from.spectrum;
+    to.sun = from.sun;
+    to.integ = from.integ;
 }
 
-void BM_Qurn1ChamberSixHours(benchmark::State& state) { run_calculation(state, kChamber); }
-void BM_Qurn1SolarDay(benchmark::State& state) { run_calculation(state, kSolar); }
+// The build's routines for the run loop; INT keeps the state it starts from
+// (when asked) and the solver's counts it ends with.
+struct BenchSteps final : boxmodel::RunSteps {
+    bool keep_starts = false;
+    std::vector<std::unique_ptr<BoxState>> starts;
+    std::vector<Counts> counts;
 
-BENCHMARK(BM_Qurn1ChamberSixHours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Qurn1SolarDay)->Unit(benchmark::kMillisecond);
+    void RDCKC(BoxState& s) override { boxmodel::RDCKC(s); }
+    void STOREC(BoxState& s) override { boxmodel::STOREC(s); }
+    void RDVCO(BoxState& s) override { boxmodel::RDVCO(s); }
+    void INTPRP(BoxState& s) override { boxmodel::INTPRP(s); }
+    void INT(BoxState& s) override {
+        if (keep_starts) copy_blocks(*starts.emplace_back(std::make_unique<BoxState>()), s);
+        boxmodel::INT(s);
+        counts.push_back({s.solver.NST, s.solver.NFE, s.solver.NJE});
+    }
+    void OPTINI(BoxState& s) override { boxmodel::OPTINI(s); }
+    void INTOPT(BoxState& s) override { boxmodel::INTOPT(s); }
+    void PLOT(BoxState& s) override { boxmodel::PLOT(s); }
+    void OPTEND(BoxState& s, platform::RecordSink& status) override { boxmodel::OPTEND(s, status); }
+};
+
+struct BuildHooks final : boxmodel::IntegrationHooks {
+    void PRNTC(BoxState& s) override { boxmodel::PRNTC(s); }
+    void OPTSAV(BoxState& s) override { boxmodel::OPTSAV(s); }
+    void OPTSV1(BoxState& s) override { boxmodel::OPTSV1(s); }
+};
+
+struct ProgramRun {
+    int status = -1;
+    int iterations = 0;  // of a fit
+    BenchSteps steps;
+};
+
+// "QURN1 <name>" as its main runs it, with the console kept off the terminal.
+void run_qurn1(const std::string& name, ProgramRun& out) {
+    char prog[] = "QURN1";
+    std::string word = name;
+    char* argv[] = {prog, word.data(), nullptr};
+    BuildHooks hooks;
+    out.status = platform::run_program(2, argv, [&](platform::ProgramEnv& env) {
+        std::ostringstream con_out, con_err;
+        std::istringstream con_in;
+        platform::Console console(con_out, con_in, con_err);
+        auto state = std::make_unique<BoxState>();
+        BoxState& s = *state;
+        s.files.PRGNAM = "QURN1";
+        s.io.console = &console;
+        s.io.clock = &env.clock;
+        s.io.mech = &mech_QURN1::ROUTINES;
+        s.io.hooks = &hooks;
+        s.driver.steps = &out.steps;
+        s.driver.command_tail = env.command_tail;
+        s.driver.clock_at_start = textinput::SECNDS(env.clock, 0.0f);
+        boxmodel::INTINI(s);
+        boxmodel::run_model_input(s);
+        out.iterations = s.fit.ITER;
+        return 0;
+    });
+}
+
+bool run_completed(const ProgramRun& r) {
+    return r.status == 0 && slurp("STATUS.TMP").rfind("INT OK", 0) == 0 && !r.steps.counts.empty();
+}
+
+// ---- one calculation from its prepared start --------------------------------
+
+// Active species at each output time.
+struct Trajectory {
+    std::vector<double> times;
+    std::vector<std::vector<double>> values;
+};
+
+// Output-time hook of INT on a prepared state: keeps the active species.
+struct Recorder final : boxmodel::IntegrationHooks {
+    Trajectory* keep = nullptr;
+    void PRNTC(BoxState& s) override {
+        if (!keep) return;
+        const auto& m = s.model;
+        keep->times.push_back(s.run.T);
+        auto& v = keep->values.emplace_back(s.solver.NEQ);
+        for (int i = 0; i < s.solver.NEQ; ++i) v[i] = m.C(m.IFACT + i);
+    }
+    void OPTSAV(BoxState&) override {}
+    void OPTSV1(BoxState&) override {}
+};
+
+// A working state connected to a quiet console and listing, reloaded from
+// the prepared start for every integration.
+struct Workbench {
+    const BoxState& start;
+    std::ostringstream con_out, con_err;
+    std::istringstream con_in;
+    platform::Console console{con_out, con_in, con_err};
+    platform::StringSink listing;
+    Recorder recorder;
+    std::unique_ptr<BoxState> work = std::make_unique<BoxState>();
+
+    explicit Workbench(const BoxState& prepared) : start(prepared) {
+        work->io.console = &console;
+        work->io.listing = &listing;
+        work->io.mech = &mech_QURN1::ROUTINES;
+        work->io.hooks = &recorder;
+    }
+    void reload() {
+        copy_blocks(*work, start);
+        listing.clear();
+    }
+    // INT from the start; false when the solver failed.
+    bool integrate(Trajectory* keep, Counts* counts) {
+        reload();
+        recorder.keep = keep;
+        boxmodel::INT(*work);
+        recorder.keep = nullptr;
+        if (counts) *counts = {work->solver.NST, work->solver.NFE, work->solver.NJE};
+        return !work->run.LABORT;
+    }
+};
+
+// ---- CVODE on the same right-hand side --------------------------------------
+
+// The right-hand side is DIFFUN, which works in single precision: the double
+// values go to the species array and the derivatives come back.
+void box_derivatives(BoxState& s, double t, const double* y, double* ydot) {
+    auto& m = s.model;
+    const int n = s.solver.NEQ;
+    for (int i = 0; i < n; ++i) m.C(m.IFACT + i) = static_cast<float>(y[i]);
+    float fdot[boxmodel::SolverBlock::MAXNEQ];
+    boxmodel::DIFFUN(s, static_cast<float>(t), Span1<float>(fdot, n));
+    for (int i = 0; i < n; ++i) ydot[i] = fdot[i];
+}
+
+struct CvodeRun {
+    Workbench bench;
+    int n;
+    long jacobian_rhs = 0;  // evaluations of the difference-quotient Jacobian
+    SUNContext ctx = nullptr;
+    N_Vector y = nullptr, ewt = nullptr;
+    SUNMatrix A = nullptr;
+    SUNLinearSolver LS = nullptr;
+    void* mem = nullptr;
+
+    static int rhs(sunrealtype t, N_Vector y, N_Vector ydot, void* user) {
+        box_derivatives(*static_cast<CvodeRun*>(user)->bench.work, t, N_VGetArrayPointer(y), N_VGetArrayPointer(ydot));
+        return 0;
+    }
+
+    // The difference-quotient Jacobian column by column, as CVODE's own, but
+    // with increments of the square root of the single-precision unit
+    // roundoff: CVODE's double-precision increments vanish when the values
+    // are rounded to single precision, and its columns come out zero or noise.
+    static int jacobian(sunrealtype t, N_Vector y, N_Vector fy, SUNMatrix J, void* user, N_Vector tmp1, N_Vector,
+                        N_Vector) {
+        static const double srur = std::sqrt(static_cast<double>(std::numeric_limits<float>::epsilon()));
+        CvodeRun& r = *static_cast<CvodeRun*>(user);
+        CVodeGetErrWeights(r.mem, r.ewt);
+        double* yv = N_VGetArrayPointer(y);
+        const double* f0 = N_VGetArrayPointer(fy);
+        const double* f1 = N_VGetArrayPointer(tmp1);
+        const double* w = N_VGetArrayPointer(r.ewt);
+        for (int j = 0; j < r.n; ++j) {
+            const double yj = yv[j];
+            const double inc = srur * std::max(std::fabs(yj), 1.0 / w[j]);
+            const float below = static_cast<float>(yj);
+            const float above = static_cast<float>(yj + inc);
+            yv[j] = above;
+            box_derivatives(*r.bench.work, t, yv, N_VGetArrayPointer(tmp1));
+            ++r.jacobian_rhs;
+            yv[j] = yj;
+            const double step = static_cast<double>(above) - static_cast<double>(below);
+            double* col = SM_COLUMN_D(J, j);
+            for (int i = 0; i < r.n; ++i) col[i] = (f1[i] - f0[i]) / step;
+        }
+        return 0;
+    }
+
+    explicit CvodeRun(const BoxState& prepared) : bench(prepared), n(prepared.solver.NEQ) {
+        SUNContext_Create(nullptr, &ctx);
+        y = N_VNew_Serial(n, ctx);
+        ewt = N_VNew_Serial(n, ctx);
+        N_VConst(0.0, y);
+        mem = CVodeCreate(CV_BDF, ctx);
+        CVodeInit(mem, rhs, 0.0, y);
+        CVodeSetUserData(mem, this);
+        A = SUNDenseMatrix(n, n, ctx);
+        LS = SUNLinSol_Dense(y, A, ctx);
+        CVodeSetLinearSolver(mem, LS, A);
+        CVodeSetJacFn(mem, jacobian);
+        CVodeSetMaxNumSteps(mem, 10000000);
+    }
+    ~CvodeRun() {
+        CVodeFree(&mem);
+        SUNLinSolFree(LS);
+        SUNMatDestroy(A);
+        N_VDestroy(ewt);
+        N_VDestroy(y);
+        SUNContext_Free(&ctx);
+    }
+    CvodeRun(const CvodeRun&) = delete;
+    CvodeRun& operator=(const CvodeRun&) = delete;
+
+    // From T0 to each of the times (the first is T0 itself), as INT starts:
+    // the coefficients at T0 and no time-dependent input taken yet.
+    bool integrate(double rtol, double atol, const std::vector<double>& times, Trajectory* keep, Counts* counts) {
+        bench.reload();
+        BoxState& s = *bench.work;
+        boxmodel::KCONST(s);
+        s.run.TLASTD = s.run.TEND + s.run.DPRN;
+        double* v = N_VGetArrayPointer(y);
+        for (int i = 0; i < n; ++i) v[i] = s.model.C(s.model.IFACT + i);
+        CVodeReInit(mem, s.run.T0, y);
+        CVodeSStolerances(mem, rtol, atol);
+        CVodeSetStopTime(mem, s.run.TEND);
+        jacobian_rhs = 0;
+        if (keep) {
+            keep->times.assign(1, s.run.T0);
+            keep->values.assign(1, std::vector<double>(v, v + n));
+        }
+        sunrealtype t = s.run.T0;
+        for (std::size_t k = 1; k < times.size(); ++k) {
+            if (CVode(mem, times[k], y, &t, CV_NORMAL) < 0) return false;
+            if (keep) {
+                keep->times.push_back(t);
+                keep->values.emplace_back(v, v + n);
+            }
+        }
+        if (counts) {
+            long nst = 0, nfe = 0, nje = 0;
+            CVodeGetNumSteps(mem, &nst);
+            CVodeGetNumRhsEvals(mem, &nfe);
+            CVodeGetNumJacEvals(mem, &nje);
+            *counts = {nst, nfe + jacobian_rhs, nje};  // Jacobian columns counted as in ours
+        }
+        return true;
+    }
+};
+
+// Largest relative deviation from the reference over the output times and
+// the species above `floor` there.
+double max_relative_error(const Trajectory& got, const Trajectory& ref, double floor) {
+    double worst = 0.0;
+    for (std::size_t k = 0; k < ref.values.size() && k < got.values.size(); ++k)
+        for (std::size_t i = 0; i < ref.values[k].size(); ++i) {
+            const double r = ref.values[k][i];
+            if (std::fabs(r) > floor) worst = std::max(worst, std::fabs(got.values[k][i] - r) / std::fabs(r));
+        }
+    return worst;
+}
+
+// ---- the fit -----------------------------------------------------------------
+
+// Three dark runs: a fast O3 + NO titration, O3 + NO2 with O3 in excess, and
+// a mixed one; the constants of O3 + NO (K(7)) and O3 + NO2 (K(8)) are fitted.
+struct DarkRun {
+    const char* label;
+    const char* setup;                   // value lines, ".TEND" and ".DPR" (the data times)
+    std::vector<const char*> observed;  // measured species (NO is gone in O3 excess)
+};
+const DarkRun kDarkRuns[] = {
+    {"TITR", "NO 0.010\nO3 0.012\nNO2 0.002\n.TEND 30.0\n.DPR 2.0\n", {"O3", "NO", "NO2"}},
+    {"O3NO2", "O3 0.50\nNO2 0.10\n.TEND 120.0\n.DPR 10.0\n", {"O3", "NO2"}},
+    {"MIXED", "O3 0.30\nNO 0.02\nNO2 0.05\n.TEND 120.0\n.DPR 10.0\n", {"O3", "NO2"}},
+};
+struct FitParameter {
+    const char* name;
+    double truth, start;
+};
+const FitParameter kFitted[] = {{"K(7)", 25.0, 40.0}, {"K(8)", 0.050, 0.030}};
+
+// Value lines of the parameters at the truth, or their fit-definition lines
+// (name and start value in 16-column slots).
+std::string parameter_lines(bool definition) {
+    std::string text;
+    char line[64];
+    for (const FitParameter& p : kFitted) {
+        std::snprintf(line, sizeof line, definition ? "%-16s%-16.4G\n" : "%s %.6G\n", p.name,
+                      definition ? p.start : p.truth);
+        text += line;
+    }
+    return text;
+}
+
+// The fitted values from the status file's (A8,E12.4) lines, in parameter order.
+std::vector<double> fitted_values(const std::string& status) {
+    std::vector<double> values;
+    std::istringstream in(status);
+    std::string line;
+    std::getline(in, line);  // "OPT OK", NPAR, CHISQR
+    while (std::getline(in, line) && line.size() >= 20) values.push_back(std::atof(line.substr(8, 12).c_str()));
+    return values;
+}
+
+int species_number(const BoxState& s, const char* name) {
+    for (int i = 1; i <= s.model.NSPEC; ++i)
+        if (s.names.SPNAM(i).trimmed() == name) return i;
+    return 0;
+}
+
+// The fit input, its data computed with the true constants; empty when the
+// synthetic runs failed.
+std::string fit_input() {
+    std::string synth = "Synthetic dark runs with known K(7) and K(8) (QURN1)\nMODEL QURN1\nNOSHOWT\n.\n";
+    for (const DarkRun& r : kDarkRuns) synth += parameter_lines(false) + r.setup + ".INT\n";
+    write_file("SYNTH.INT", synth);
+    ProgramRun prep;
+    prep.steps.keep_starts = true;
+    run_qurn1("SYNTH", prep);
+    if (!run_completed(prep) || prep.steps.starts.size() != std::size(kDarkRuns)) return {};
+
+    std::ostringstream t;
+    t << "OPT FIT OF K(7) AND K(8)\nO3 + NO and O3 + NO2 from three dark runs (QURN1)\nMODEL QURN1\nNOSHOWT\n.\n"
+      << parameter_lines(true) << "*MAXITR         20\n\n";
+    for (std::size_t r = 0; r < std::size(kDarkRuns); ++r) {
+        Workbench bench(*prep.steps.starts[r]);
+        Trajectory run;
+        if (!bench.integrate(&run, nullptr)) return {};
+        const BoxState& s = *bench.work;
+        t << kDarkRuns[r].label << "\n";
+        for (const char* name : kDarkRuns[r].observed) {
+            const int i = species_number(s, name) - s.model.IFACT;
+            if (i < 0 || i >= s.solver.NEQ) return {};
+            // 1 % uncertainty with a floor of 1E-5 ppm.
+            t << name << "\n" << run.times.size() - 1 << " 0.01 1.0E-5\n";
+            for (std::size_t k = 1; k < run.times.size(); ++k) t << run.times[k] << " ";
+            t << "\n";
+            char v[32];
+            for (std::size_t k = 1; k < run.times.size(); ++k) {
+                std::snprintf(v, sizeof v, "%.5g ", run.values[k][i]);
+                t << v;
+            }
+            t << "\n";
+        }
+        t << "\n" << kDarkRuns[r].setup << (r + 1 < std::size(kDarkRuns) ? "\n" : "*END\n");
+    }
+    t << ".END\n";
+    return t.str();
+}
+
+// ---- benchmarks and the table ------------------------------------------------
+
+constexpr double REF_RTOL = 1.0e-10;
+
+struct Calculation {
+    const char* name;
+    const char* file;  // input name (the samples of the same name are QURN's)
+    const char* input;
+    ProgramRun program;
+    std::unique_ptr<Workbench> ours;
+    std::unique_ptr<CvodeRun> cvode;
+    std::vector<double> times;
+    Counts our_counts, cvode_counts;
+    double our_error = 0, cvode_error = 0, floor = 0, rtol = 0, atol = 0;
+    bool ok = false;
+};
+
+// Collects the time per benchmark iteration for the table.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    explicit Collector(std::map<std::string, double>& seconds) : seconds_(seconds) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.iterations > 0 && !r.error_occurred)
+                seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    std::map<std::string, double>& seconds_;
+};
+
+// The calculation's program run, its prepared start, and both integrations
+// with their errors against the tight reference.
+bool prepare(Calculation& c) {
+    write_file(std::string(c.file) + ".INT", c.input);
+    c.program.steps.keep_starts = true;
+    run_qurn1(c.file, c.program);
+    if (!run_completed(c.program) || c.program.steps.starts.size() != 1) return false;
+    const BoxState& start = *c.program.steps.starts[0];
+    c.rtol = start.run.EPS;
+    c.atol = start.run.EPS * start.run.CMIN;
+    c.floor = start.run.CMIN;
+    c.ours = std::make_unique<Workbench>(start);
+    Trajectory ours;
+    if (!c.ours->integrate(&ours, &c.our_counts)) return false;
+    c.times = ours.times;
+    c.cvode = std::make_unique<CvodeRun>(start);
+    Trajectory theirs, ref;
+    if (!c.cvode->integrate(c.rtol, c.atol, c.times, &theirs, &c.cvode_counts)) return false;
+    {
+        CvodeRun tight(start);
+        if (!tight.integrate(REF_RTOL, c.atol * REF_RTOL / c.rtol, c.times, &ref, nullptr)) return false;
+    }
+    c.our_error = max_relative_error(ours, ref, c.floor);
+    c.cvode_error = max_relative_error(theirs, ref, c.floor);
+    return true;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // The program's arithmetic (traps, flush-to-zero) for every run here, ours and CVODE's alike.
+    platform::enable_float_traps();
+    RunDir dir;
+    std::vector<Calculation> calcs(2);
+    calcs[0].name = "CHAMB6H";
+    calcs[0].file = "QCHAMB";
+    calcs[0].input = kChamber;
+    calcs[1].name = "SOLAR24";
+    calcs[1].file = "QSOLAR";
+    calcs[1].input = kSolar;
+    bool failed = false;
+    std::map<std::string, double> seconds;
+
+    for (Calculation& c : calcs) {
+        c.ok = prepare(c);
+        if (!c.ok) {
+            std::fprintf(stderr, "%s: the calculation did not complete\n", c.name);
+            failed = true;
+            continue;
+        }
+        Calculation* p = &c;
+        const std::string base = std::string("QURN1/") + c.name;
+        benchmark::RegisterBenchmark((base + "/program").c_str(), [p](benchmark::State& st) {
+            for (auto _ : st) {
+                ProgramRun r;
+                run_qurn1(p->file, r);
+                if (r.status != 0) {
+                    p->ok = false;
+                    st.SkipWithError("the calculation did not complete");
+                }
+            }
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((base + "/INT").c_str(), [p](benchmark::State& st) {
+            for (auto _ : st) benchmark::DoNotOptimize(p->ours->integrate(nullptr, nullptr));
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((base + "/CVODE").c_str(), [p](benchmark::State& st) {
+            for (auto _ : st) benchmark::DoNotOptimize(p->cvode->integrate(p->rtol, p->atol, p->times, nullptr, nullptr));
+        })->Unit(benchmark::kMillisecond);
+    }
+
+    const std::string fit = fit_input();
+    int fit_iterations = 0, fit_passes = 0;
+    bool fit_failed = false;
+    std::string fit_status;
+    if (fit.empty()) {
+        std::fprintf(stderr, "fit: the synthetic runs did not complete\n");
+        failed = true;
+    } else {
+        write_file("FITK78.INT", fit);
+        benchmark::RegisterBenchmark("QURN1/FIT-K7-K8/fit", [&](benchmark::State& st) {
+            for (auto _ : st) {
+                ProgramRun r;
+                run_qurn1("FITK78", r);
+                fit_iterations = r.iterations;
+                fit_passes = static_cast<int>(r.steps.counts.size() / std::size(kDarkRuns));
+                fit_status = slurp("STATUS.TMP");
+                if (r.status != 0 || fit_status.rfind("OPT OK", 0) != 0 || fit_iterations == 0) {
+                    fit_failed = true;
+                    st.SkipWithError("the fit did not complete");
+                }
+            }
+        })->Unit(benchmark::kMillisecond);
+    }
+
+    Collector reporter(seconds);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nQURN1: ours = INT (single precision), CVODE = BDF, dense, DQ Jacobian, double, same RHS;\n"
+                "rtol EPS, atol EPS*CMIN; error: max relative deviation from CVODE at rtol %.0e over the\n"
+                "active species above CMIN at the output times\n",
+                REF_RTOL);
+    std::printf("%-10s %-6s %10s %10s %8s %8s %6s %11s\n", "calc", "solver", "ms/calc", "ms/INT", "steps", "RHS", "Jac",
+                "max rel err");
+    for (const Calculation& c : calcs) {
+        if (!c.ok) continue;
+        const std::string base = std::string("QURN1/") + c.name;
+        const double prog = seconds[base + "/program"], ours = seconds[base + "/INT"], theirs = seconds[base + "/CVODE"];
+        std::printf("%-10s %-6s %10.2f %10.2f %8ld %8ld %6ld %11.3e\n", c.name, "ours", prog * 1e3, ours * 1e3,
+                    c.our_counts.steps, c.our_counts.rhs, c.our_counts.jacobians, c.our_error);
+        std::printf("%-10s %-6s %10s %10.2f %8ld %8ld %6ld %11.3e\n", c.name, "CVODE", "", theirs * 1e3,
+                    c.cvode_counts.steps, c.cvode_counts.rhs, c.cvode_counts.jacobians, c.cvode_error);
+        if (theirs > 0.0 && c.cvode_counts.steps > 0)
+            std::printf("%-10s ours/CVODE: time %.2f  steps %.2f  RHS %.2f   (EPS %.0e, CMIN %.0e)\n", c.name,
+                        ours / theirs, static_cast<double>(c.our_counts.steps) / c.cvode_counts.steps,
+                        static_cast<double>(c.our_counts.rhs) / c.cvode_counts.rhs, c.rtol, c.floor);
+        const Counts& prog_counts = c.program.steps.counts.front();
+        if (prog_counts.steps != c.our_counts.steps || prog_counts.rhs != c.our_counts.rhs)
+            std::printf("%-10s note: the program's integration took %ld steps, %ld RHS\n", c.name, prog_counts.steps,
+                        prog_counts.rhs);
+    }
+    if (fit_iterations > 0) {
+        const double ms = seconds["QURN1/FIT-K7-K8/fit"] * 1e3;
+        std::printf("\nfit of %zu rate constants over %zu dark runs (synthetic data from the true values)\n",
+                    std::size(kFitted), std::size(kDarkRuns));
+        std::printf("%-10s %10s %8s %10s %12s\n", "fit", "iterations", "passes", "ms/fit", "ms/iteration");
+        std::printf("%-10s %10d %8d %10.2f %12.2f\n", "K7-K8", fit_iterations, fit_passes, ms, ms / fit_iterations);
+        const std::vector<double> found = fitted_values(fit_status);
+        std::printf("%-10s %12s %12s %12s\n", "parameter", "true", "start", "fitted");
+        for (std::size_t k = 0; k < std::size(kFitted); ++k)
+            std::printf("%-10s %12.4g %12.4g %12.4g\n", kFitted[k].name, kFitted[k].truth, kFitted[k].start,
+                        k < found.size() ? found[k] : 0.0);
+    }
+    benchmark::Shutdown();
+    // A calculation or fit that did not complete fails the smoke run too.
+    for (const Calculation& c : calcs) failed = failed || !c.ok;
+    return failed || fit_failed ? 1 : 0;
+}

@@ -238,8 +238,8 @@ Layout::Layout(std::string_view text) : source_(text) {
     check_span();
 }
 
-// Columns and record ends one pass over the layout moves through, with every
-// group repeat multiplied out. Bounding it keeps record positions within int
+// Columns, record ends and group repetitions one pass over the layout moves
+// through, with every group repeat multiplied out. Bounding it keeps record positions within int
 // and a pass over fields that take no values finite in practice.
 void Layout::check_span() const {
     constexpr double kMaxSpan = 16777216.0;
@@ -252,6 +252,10 @@ void Layout::check_span() const {
             case EditKind::GroupOpen:
                 factor[depth + 1] = factor[depth] * it.repeat;
                 ++depth;
+                // Every repetition is a step of the walk, even of a group
+                // that holds nothing.
+                span += factor[depth];
+                if (span > kMaxSpan) throw std::logic_error("bad record layout \"" + source_ + "\": repeats too often");
                 continue;
             case EditKind::GroupClose:
                 --depth;

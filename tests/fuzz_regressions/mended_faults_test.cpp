@@ -41,7 +41,8 @@ TEST(MendedFaults, MinimumDigitsBeyondTheFieldRoom) {
 // Group repeats that multiply out past any record once overflowed the record
 // position (and spun for 10^12 items): such a layout is refused when built.
 TEST(MendedFaults, LayoutReachingPastAnyRecordIsRefused) {
-    for (const char* bad : {"(999999(999999X),I5)", "(1000(1000(1000I5)))", "(20(1000000X))", "(5000(5000/))"})
+    for (const char* bad : {"(999999(999999X),I5)", "(1000(1000(1000I5)))", "(20(1000000X))", "(5000(5000/))",
+                            "(,5(00(),500908(,5(00(),500908()X,)X,)))", "(999999(999999()),I5)"})
         EXPECT_THROW(platform::Layout{bad}, std::logic_error) << bad;
     for (const char* good : {"(F7.1,500(',',1P,E10.3))", "(1000000X,I5)", "(1200(1X,1P,E12.4))", "(10(10(10I5)))"})
         EXPECT_NO_THROW(platform::Layout{good}) << good;
