@@ -9,4 +9,4 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
   libblas-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsundials-dev \
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev

@@ -119,9 +119,8 @@ TEST_F(QebRun, RefusalsEndWithStatusTwoAndTouchNothing) {
     EXPECT_FALSE(fs::exists("calls.log"));
 }
 
-// The real generator and compile step on TINY, once the run driver exists.
+// The real generator and compile step on TINY.
 TEST(QebBuild, BuildsTinyThroughZelpAndVurlic) {
-    if (!fs::exists(fs::path(BOX_BIN) / "TINY")) GTEST_SKIP() << "the box-model run driver is not built yet";
     const test_support::ScratchDir scratch("qeb_real");
     fs::copy_file(fs::path(BOX_FIXTURES) / "../../boxmodel/mechanisms/TINY/TINY.QEB", "TINY.QEB");
     const int st = platform::run_child({(fs::path(BOX_BIN) / "QEB").string(), "TINY"}, {"", "out.txt", "out.txt"});

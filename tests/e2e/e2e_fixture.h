@@ -2,37 +2,21 @@
 // The TINY build run as a program in a fresh directory: helpers for input
 // files, the model file, the outputs, time stamps and snapshots of stored data.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/process.h"
+#include "tests/support/scratch_files.h"
 
 namespace e2e {
 
-inline std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
+inline std::string slurp(const std::string& path) { return test_support::read_file(path); }
+inline std::vector<std::string> split_lines(const std::string& text) { return test_support::text_lines(text); }
 
 // Lines of a text file without their line ends.
 inline std::vector<std::string> file_lines(const std::string& path) { return split_lines(slurp(path)); }
@@ -109,34 +93,22 @@ inline std::string record_file(const std::vector<Record>& records) {
     return out;
 }
 
+// Runs the TINY build with these words in the current directory, no keyboard;
+// console and error output land in "console.txt" and "errors.txt". The exit status.
+inline int run_tiny(const std::vector<std::string>& words) {
+    std::vector<std::string> args{BOX_BIN "/TINY"};
+    args.insert(args.end(), words.begin(), words.end());
+    platform::ChildStreams streams;
+    streams.input = "/dev/null";
+    streams.output = "console.txt";
+    streams.error = "errors.txt";
+    return platform::run_child(args, streams);
+}
+
 class TinyRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/e2e_run_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        old_dir = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
-    }
-
-    // Runs TINY with these words; console and error output land in files.
-    int tiny(const std::vector<std::string>& words) {
-        std::vector<std::string> args{BOX_BIN "/TINY"};
-        args.insert(args.end(), words.begin(), words.end());
-        platform::ChildStreams streams;
-        streams.input = "/dev/null";
-        streams.output = "console.txt";
-        streams.error = "errors.txt";
-        return platform::run_child(args, streams);
-    }
-    static void write_file(const std::string& name, const std::string& text) {
-        std::ofstream f(name, std::ios::binary);
-        f << text;
-    }
+    int tiny(const std::vector<std::string>& words) { return run_tiny(words); }
+    static void write_file(const std::string& name, const std::string& text) { test_support::write_file(name, text); }
     static std::string tiny_model() { return slurp(BOX_BIN "/TINY.MOD"); }
     static void model_here() { write_file("TINY.MOD", tiny_model()); }
     // The model file with one record's text replaced (the text must occur).
@@ -160,8 +132,7 @@ protected:
         return files;
     }
 
-    std::string dir;
-    std::filesystem::path old_dir;
+    test_support::ScratchDir scratch{"e2e_run"};
 };
 
 }  // namespace e2e

@@ -113,6 +113,33 @@ TEST_F(ExitStatus, EveryWayOfEndingGivesItsStatusAndMessage) {
     }
 }
 
+// A fitting run whose header is cut short ends with status 2 and no status
+// file; the fit log it made new is removed, a log it appends to is kept.
+TEST_F(ExitStatus, FittingHeaderCutShort) {
+    model_here();
+    write_file("RUN5.INT", "OPT RUN\n");
+    EXPECT_EQ(tiny({"RUN5"}), 2) << errors();
+    EXPECT_FALSE(exists("RUN5.LOG"));
+
+    write_file("RUN5.INT", "OPTLOG FIT.LOG\n");
+    EXPECT_EQ(tiny({"RUN5"}), 2) << errors();
+    EXPECT_TRUE(exists("FIT.LOG"));
+
+    // Input ending inside the log's comment lines.
+    write_file("RUN5.INT", "OPTLOG FIT.LOG\nFIT OF K(R3)\n*FIRST TRY\n");
+    EXPECT_EQ(tiny({"RUN5"}), 2) << errors();
+    EXPECT_FALSE(exists("STATUS.TMP"));
+    EXPECT_TRUE(has(e2e::slurp("FIT.LOG"), "FIT OF K(R3)\r\n")) << e2e::slurp("FIT.LOG");
+
+    write_file("RUN5.INT", "OPTLOG NOSUCHDIR/FIT.LOG\nFIT OF K(R3)\n*END\n.\n" + kCalc);
+    EXPECT_EQ(tiny({"RUN5"}), 2) << errors();
+    // The name is written in its 80 columns, so it goes on a line of its own.
+    EXPECT_TRUE(has(console(), "CAN'T OPEN OPT LOG FILE = ")) << console();
+    EXPECT_TRUE(has(console(), "NOSUCHDIR/FIT.LOG" + std::string(63, ' '))) << console();
+    EXPECT_FALSE(exists("STATUS.TMP"));
+    EXPECT_FALSE(exists("NOSUCHDIR"));
+}
+
 // The status file tells the outcomes of a completed run apart.
 TEST_F(ExitStatus, StatusFileTable) {
     model_here();

@@ -77,15 +77,20 @@ protected:
         textinput::FILEIN(s.io.input, con);
         ASSERT_EQ(s.io.input.INSTAT, 0);
     }
-    // OPTINI on a definition; the message of a stop, or "" when it returned.
-    std::string optini(const std::string& text) {
-        input(text);
+    // The message of the stop that `body` ends with, or "" when it returns.
+    template <class Body>
+    static std::string stop_message(Body&& body) {
         try {
-            boxmodel::OPTINI(s);
+            body();
         } catch (const platform::ProgramStop& stop) {
             return stop.message;
         }
         return "";
+    }
+    // OPTINI on a definition; the message of a stop, or "" when it returned.
+    std::string optini(const std::string& text) {
+        input(text);
+        return stop_message([&] { boxmodel::OPTINI(s); });
     }
 };
 

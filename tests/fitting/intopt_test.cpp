@@ -103,6 +103,18 @@ TEST_F(FitHarness, AcceptedStepDividesLambdaAndRejectedStepMultipliesIt) {
     EXPECT_EQ(log[log.size() - 3].substr(0, 24), " TEST     not completed.");
 }
 
+// Dividing lambda on acceptance stops at a small positive floor, so the
+// matrix keeps its damping and a later rejection can still grow it.
+TEST_F(FitHarness, AcceptedStepNeverTakesLambdaBelowItsFloor) {
+    // Started close to the data, the undamped step is taken at the first trial.
+    ASSERT_EQ(optini(definition("*MAXITR 1\n*FLAMDA 1E-35\n", "AMP 2.0 0.01\n", data(2.05f, 0.049f, 0.0f, 11))), "");
+    EXPECT_FLOAT_EQ(s.fit.FLAMDA, 1.0e-35f);
+    ASSERT_EQ(fit(), "");
+    EXPECT_TRUE(contains(listing_lines(), " MAXIMUM NUMBER OF ITERATIONS EXCEEDED."));
+    EXPECT_EQ(s.fit.TRIES, 1);
+    EXPECT_EQ(s.fit.FLAMDA, 1.0e-30f);
+}
+
 TEST_F(FitHarness, EstimateOutOfRangeIsNeverIntegrated) {
     ASSERT_EQ(optini(definition("*MAXITR 4\n", "AMP 2.0 0.01 2.2 1.5\n", data(2.5f, 0.03f, 0.0f, 11))), "");
     ASSERT_EQ(fit(), "");
@@ -333,24 +345,14 @@ TEST_F(FitHarness, FitWithoutAWeightedPointStops) {
     s.run.LABORT = true;
     boxmodel::OPTSV1(s);
     EXPECT_TRUE(contains(listing_lines(), "    4 DATA VALUES GIVEN WEIGHT OF 0 FOR THIS STEP"));
-    try {
-        boxmodel::INTOPT(s);
-        FAIL() << "no stop";
-    } catch (const platform::ProgramStop& stop) {
-        EXPECT_EQ(stop.message, "OPT FAILED.  NO DATA TO CALCULATE CHISQR.");
-    }
+    EXPECT_EQ(stop_message([&] { boxmodel::INTOPT(s); }), "OPT FAILED.  NO DATA TO CALCULATE CHISQR.");
 }
 
 TEST_F(FitHarness, IntoptAfterTheEndOfTheFitStops) {
     ASSERT_EQ(optini(definition("*MAXITR 1\n", "AMP 2.0 0.01\n", data(2.5f, 0.03f, 0.0f, 4))), "");
     ASSERT_EQ(fit(), "");
     ASSERT_EQ(s.fit.INDOPT, boxmodel::OPT_FINISHED);
-    try {
-        boxmodel::INTOPT(s);
-        FAIL() << "no stop";
-    } catch (const platform::ProgramStop& stop) {
-        EXPECT_EQ(stop.message, "ILLEGAL INDOPT ON CALL TO INTOPT");
-    }
+    EXPECT_EQ(stop_message([&] { boxmodel::INTOPT(s); }), "ILLEGAL INDOPT ON CALL TO INTOPT");
 }
 
 TEST_F(FitHarness, RecordsARunLeftUnreadGoOnWithWeightZero) {

@@ -76,12 +76,7 @@ TEST_F(FitTest, PlotStopsOnAChannelBeyondTheRunsChannels) {
     s.fit.NRUN = 1;
     s.fit.NPTRUN(1) = 1;
     s.model.NCHRUN(1) = 2;
-    try {
-        boxmodel::PLOT(s);
-        FAIL() << "no stop";
-    } catch (const platform::ProgramStop& stop) {
-        EXPECT_EQ(stop.message, "PLOT ERROR:  J > NC");
-    }
+    EXPECT_EQ(stop_message([&] { boxmodel::PLOT(s); }), "PLOT ERROR:  J > NC");
 }
 
 TEST_F(FitTest, StatusLinesGiveCountChiSquareAndValues) {

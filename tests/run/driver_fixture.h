@@ -3,12 +3,7 @@
 // a fresh current directory, a listing and a console that collect their lines,
 // a fixed clock, and helpers for input files and stops.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,53 +12,26 @@
 #include "boxmodel/chemistry/box_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/stop.h"
 #include "platform/string_records.h"
+#include "run_capture.h"
+#include "tests/support/scratch_files.h"
 #include "textinput/linereader.h"
 
 namespace drivertest {
 
-// How a piece of code ended: normally (stopped false) or with a stop.
-struct Ending {
-    bool stopped = false;
-    int status = 0;
-    std::string message;
-};
+using runtest::Ending;
+using runtest::ending_of;
 
-inline Ending ending_of(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const platform::ProgramStop& e) {
-        return {true, e.status, e.message};
-    }
-    return {};
-}
-
-inline std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+inline std::string slurp(const std::string& path) { return test_support::read_file(path); }
 
 // Lines of a text file without their CR LF ends.
 inline std::vector<std::string> file_lines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::istringstream in(slurp(path));
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
+    return test_support::text_lines(test_support::read_file(path));
 }
 
 class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/driver_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        old_dir = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
         state = std::make_unique<boxmodel::BoxState>();
         console = std::make_unique<platform::Console>(console_out, console_in, console_err);
         auto& st = s();
@@ -78,15 +46,10 @@ protected:
     void TearDown() override {
         textinput::INITIN(s().io.input, 0);
         state.reset();
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
     }
 
     boxmodel::BoxState& s() { return *state; }
-    static void write_file(const std::string& name, const std::string& text) {
-        std::ofstream f(name, std::ios::binary);
-        f << text;
-    }
+    static void write_file(const std::string& name, const std::string& text) { test_support::write_file(name, text); }
     // All further input of the line reader from this text (file-only mode).
     void input_from(const std::string& text) {
         write_file("input.INT", text);
@@ -95,16 +58,13 @@ protected:
         ASSERT_EQ(s().io.input.INSTAT, 0);
     }
     std::vector<std::string> listing_lines() const { return listing.lines(); }
-    std::string listing_text() const {
-        std::string t;
-        for (const auto& l : listing.lines()) t += l + "\n";
-        return t;
-    }
+    std::string listing_text() const { return runtest::listing_text(listing); }
+    bool listed(const std::string& line) const { return runtest::has_line(listing, line); }
     // The model file of TINY as the generator wrote it.
     static std::string tiny_model() { return slurp(BOX_BIN "/TINY.MOD"); }
 
-    std::string dir;
-    std::filesystem::path old_dir;
+    test_support::ScratchDir scratch{"driver_test"};  // first: the state's files are closed before it goes
+    const std::string dir = scratch.path().string();
     std::unique_ptr<boxmodel::BoxState> state;
     platform::StringSink listing;
     std::ostringstream console_out, console_err;

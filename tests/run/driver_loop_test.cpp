@@ -32,6 +32,8 @@ struct FakeSteps final : boxmodel::RunSteps {
     int passes_to_finish = 0;  // fitting: INTOPT calls until the fit is finished
     bool fails_next = false;
     bool opens_vco = false;           // RDVCO leaves the piece file VCO.TMP open
+    platform::FixedClock* clock = nullptr;  // moved on by each integration when set
+    long int_hundredths = 0;
     std::vector<bool> vco_at_rdckc;   // VCO.TMP on disk at each RDCKC call
 
     void RDCKC(boxmodel::BoxState& s) override {
@@ -69,6 +71,7 @@ struct FakeSteps final : boxmodel::RunSteps {
     void INTPRP(boxmodel::BoxState&) override { calls.push_back("INTPRP"); }
     void INT(boxmodel::BoxState& s) override {
         calls.push_back("INT");
+        if (clock) clock->advance(int_hundredths);
         s.run.LABORT = fails_next;
     }
     void OPTINI(boxmodel::BoxState&) override { calls.push_back("OPTINI"); }
@@ -280,6 +283,21 @@ TEST_F(LoopTest, RunWithoutStoringLeavesTheCounterAlone) {
     run(section("NOSHOWT\n"));
     EXPECT_EQ(file_lines("CALC.PRM"), std::vector<std::string>{"   12"});
     EXPECT_NE(console_out.str().find("INT RUN5:   1 Calcs.  T(int)=   0.00, T(tot)=   0.00 min."), std::string::npos) << console_out.str();
+}
+
+// A run that passes midnight: two integrations of a minute each, from
+// 23:58:30 to 00:00:30, take two minutes of integration and of the run.
+TEST_F(LoopTest, TimesStayPositiveAcrossMidnight) {
+    clock.set(platform::DateTime{1994, 6, 30, 23, 58, 30, 0});
+    s().driver.clock_at_start = textinput::SECNDS(clock, 0.0f);
+    steps.clock = &clock;
+    steps.int_hundredths = 6000;
+    steps.blocks = {{0}, {0}};
+    run(section("NOSHOWT\n"));
+    EXPECT_EQ(clock.time.day, 1);
+    EXPECT_EQ(file_lines("RUN5.OUT").back(), " INT RUN5     :   2 CALCS.  INT, TOT TIMES =   2.00,   2.00");
+    EXPECT_NE(console_out.str().find("INT RUN5:   2 Calcs.  T(int)=   2.00, T(tot)=   2.00 min."), std::string::npos)
+        << console_out.str();
 }
 
 TEST_F(LoopTest, FitRepeatsPassesUntilFinished) {

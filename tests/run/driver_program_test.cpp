@@ -1,7 +1,7 @@
 // The TINY build run as a program in a fresh directory: exit statuses,
 // configuration keys, the status file and the listing.
 #include "driver_fixture.h"
-#include "platform/process.h"
+#include "tests/e2e/e2e_fixture.h"
 
 namespace {
 
@@ -11,15 +11,7 @@ using drivertest::slurp;
 
 class ProgramTest : public DriverTest {
 protected:
-    int tiny(const std::vector<std::string>& words) {
-        std::vector<std::string> args{BOX_BIN "/TINY"};
-        args.insert(args.end(), words.begin(), words.end());
-        platform::ChildStreams streams;
-        streams.input = "/dev/null";
-        streams.output = "console.txt";
-        streams.error = "errors.txt";
-        return platform::run_child(args, streams);
-    }
+    static int tiny(const std::vector<std::string>& words) { return e2e::run_tiny(words); }
     void model_here() { write_file("TINY.MOD", tiny_model()); }
     static std::string calc(const std::string& lines) { return lines + ".TEND 20\n.DPR 10\n.INT\n"; }
 };
@@ -46,7 +38,9 @@ TEST_F(ProgramTest, PlainRunWithTrailingEndLeavesIntOk) {
     write_file("RUN5.INT", "PLAIN RUN\nSAVE\n.\n" + calc("NO2 0.1\nNO 0.05\n") + ".END\n");
     EXPECT_EQ(tiny({"RUN5"}), 0) << slurp("errors.txt");
     EXPECT_EQ(file_lines("STATUS.TMP"), std::vector<std::string>{"INT OK"});
-    EXPECT_TRUE(std::filesystem::exists("MODELING.PRM"));
+    // Made empty when it was missing.
+    ASSERT_TRUE(std::filesystem::exists("MODELING.PRM"));
+    EXPECT_EQ(std::filesystem::file_size("MODELING.PRM"), 0u);
     EXPECT_EQ(file_lines("CALC.PRM"), std::vector<std::string>{"    1"});
     EXPECT_TRUE(std::filesystem::exists("RUN5.OUT"));
     EXPECT_NE(slurp("RUN5.OUT").find(" INT RUN5     :   1 CALCS."), std::string::npos);

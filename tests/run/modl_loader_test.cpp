@@ -28,11 +28,6 @@ protected:
         write_file("TINY.MOD", m);
         s().files.MODDIR = dir + "/";
     }
-    bool listed(const std::string& line) const {
-        for (const auto& l : listing_lines())
-            if (l == line) return true;
-        return false;
-    }
     boxmodel::SectionSetup setup;
 };
 

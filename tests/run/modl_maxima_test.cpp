@@ -19,11 +19,6 @@ protected:
         boxmodel::load_model_file(s(), setup);
         listing.clear();
     }
-    bool listed(const std::string& line) const {
-        for (const auto& l : listing_lines())
-            if (l == line) return true;
-        return false;
-    }
 };
 
 // TINY's active species are NO2, NO, O3 and HCHO (indices 5 to 8, IOFACT 4).

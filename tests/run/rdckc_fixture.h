@@ -5,9 +5,6 @@
 // input files. The split delimiters are those of a model section ("=").
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +17,8 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/string_records.h"
+#include "run_capture.h"
+#include "tests/support/scratch_files.h"
 #include "textinput/linereader.h"
 
 namespace rdckctest {
@@ -32,8 +31,6 @@ enum Coef { DILUT = 1, SSDEN, TEMPK, LIGHT, YOH, YNO2, KWALL, FNO, SUMY, H2OC, N
 class BlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/rdckc_test_XXXXXX";
-        dir = ::mkdtemp(tmpl);
         state = std::make_unique<boxmodel::BoxState>();
         console = std::make_unique<platform::Console>(console_out, console_in, console_err);
         auto& st = s();
@@ -58,14 +55,12 @@ protected:
         textinput::INITIN(s().io.input, 0);
         boxmodel::drop_varying_coefficients(s());
         s().io.log10.close();
-        std::filesystem::remove_all(dir);
     }
 
     boxmodel::BoxState& s() { return *state; }
     std::string path(const std::string& leaf) const { return dir + "/" + leaf; }
     void write_file(const std::string& leaf, const std::string& text) const {
-        std::ofstream f(path(leaf), std::ios::binary);
-        f << text;
+        test_support::write_file(path(leaf), text);
     }
     // All further input of the line reader from this text.
     void input_from(const std::string& text) {
@@ -87,18 +82,11 @@ protected:
         return boxmodel::value_line(s(), blk);
     }
     std::vector<std::string> lines() const { return listing.lines(); }
-    bool listed(const std::string& text) const {
-        for (const auto& l : listing.lines())
-            if (l == text) return true;
-        return false;
-    }
-    std::string listing_text() const {
-        std::string t;
-        for (const auto& l : listing.lines()) t += l + "\n";
-        return t;
-    }
+    bool listed(const std::string& text) const { return runtest::has_line(listing, text); }
+    std::string listing_text() const { return runtest::listing_text(listing); }
 
-    std::string dir;
+    test_support::TempDir temp{"rdckc_test"};  // first: the state's files are closed before it goes
+    const std::string dir = temp.path().string();
     std::unique_ptr<boxmodel::BoxState> state;
     boxmodel::CalculationBlock blk;
     platform::StringSink listing;

@@ -6,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +18,8 @@
 #include "platform/console.h"
 #include "platform/stop.h"
 #include "platform/string_records.h"
+#include "run_capture.h"
+#include "tests/support/scratch_files.h"
 #include "textinput/records.h"
 
 namespace vcotest {
@@ -42,8 +41,6 @@ struct Piece {
 class VcoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vco_test_XXXXXX";
-        dir = ::mkdtemp(tmpl);
         state = std::make_unique<boxmodel::BoxState>();
         console = std::make_unique<platform::Console>(console_out, console_in, console_err);
         auto& st = s();
@@ -81,7 +78,8 @@ protected:
         s().io.vco.close(platform::Disposition::remove);
         s().io.vco_text.close(platform::Disposition::remove);
         s().io.record9.close();
-        std::filesystem::remove_all(dir);
+        // Emptied, so that a case that set up again starts without the files of the last.
+        for (const auto& e : std::filesystem::directory_iterator(temp.path())) std::filesystem::remove_all(e.path());
     }
 
     boxmodel::BoxState& s() { return *state; }
@@ -98,8 +96,8 @@ protected:
 
     // The records of a binary record file in the escaped form, decoded byte by byte.
     static std::vector<std::vector<unsigned char>> raw_records(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = test_support::read_file(file);
+        const std::vector<unsigned char> bytes(text.begin(), text.end());
         std::vector<std::vector<unsigned char>> records;
         EXPECT_FALSE(bytes.empty());
         if (bytes.empty()) return records;
@@ -163,28 +161,21 @@ protected:
 
     // Runs `f`, which must stop the program with `message`.
     static void expect_stop(const std::function<void()>& f, const std::string& message) {
-        try {
-            f();
+        const runtest::Ending end = runtest::ending_of(f);
+        if (!end.stopped) {
             ADD_FAILURE() << "no stop, expected \"" << message << "\"";
-        } catch (const platform::ProgramStop& e) {
-            EXPECT_EQ(e.message, message);
-            EXPECT_EQ(e.status, 0);
+            return;
         }
+        EXPECT_EQ(end.message, message);
+        EXPECT_EQ(end.status, 0);
     }
 
     std::vector<std::string> listing_lines() const { return listing.lines(); }
-    bool listing_has(const std::string& line) const {
-        for (const auto& l : listing.lines())
-            if (l == line) return true;
-        return false;
-    }
-    std::string listing_text() const {
-        std::string t;
-        for (const auto& l : listing.lines()) t += l + "\n";
-        return t;
-    }
+    bool listing_has(const std::string& line) const { return runtest::has_line(listing, line); }
+    std::string listing_text() const { return runtest::listing_text(listing); }
 
-    std::string dir;
+    test_support::TempDir temp{"vco_test"};  // first: the state's files are closed before it goes
+    const std::string dir = temp.path().string();
     std::unique_ptr<boxmodel::BoxState> state;
     platform::StringSink listing;
     std::ostringstream console_out, console_err;

@@ -269,7 +269,7 @@ TEST_F(StorecFiles, NothingIsStoredWhenStoringIsOff) {
     s().run.NOPRNT = true;
     boxmodel::PRNTC(s());
     EXPECT_TRUE(listing().empty());
-    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+    EXPECT_TRUE(std::filesystem::is_empty(scratch_.path()));
 }
 
 }  // namespace

@@ -3,12 +3,9 @@
 // blocks filled from a list of species by class (TINY's by default), the
 // listing collected in memory, the console in a string, a fixed clock, and a
 // fresh current directory per test.
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +18,8 @@
 #include "platform/console.h"
 #include "platform/stop.h"
 #include "platform/string_records.h"
+#include "run_capture.h"
+#include "tests/support/scratch_files.h"
 
 namespace output_test {
 
@@ -66,26 +65,14 @@ inline void load_shape(boxmodel::BoxState& s, const ModelShape& m) {
     s.run.NSAVSS = std::min(5, b.NSS);
 }
 
-inline std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
+using test_support::read_file;
+using test_support::write_file;
 
 inline bool present(const std::string& path) { return std::filesystem::exists(path); }
 
 class OutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/output_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
         s_ = std::make_unique<boxmodel::BoxState>();
         s_->io.console = &console_;
         s_->io.clock = &clock_;
@@ -97,11 +84,7 @@ protected:
         load_shape(*s_, tiny_shape());
         s_->run.LSTORE = true;
     }
-    void TearDown() override {
-        s_.reset();
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { s_.reset(); }
 
     boxmodel::BoxState& s() { return *s_; }
     std::vector<std::string> listing() const { return listing_.lines(); }
@@ -110,16 +93,13 @@ protected:
     // The status of the program stop that `f` ends with (-1 when it returns).
     template <class F>
     int stop_status(F&& f, std::string* message = nullptr) {
-        try {
-            f();
-        } catch (const platform::ProgramStop& e) {
-            if (message) *message = e.message;
-            return e.status;
-        }
-        return -1;
+        const runtest::Ending end = runtest::ending_of(f);
+        if (!end.stopped) return -1;
+        if (message) *message = end.message;
+        return end.status;
     }
 
-    std::filesystem::path dir_, old_;
+    test_support::ScratchDir scratch_{"output_test"};  // first: the state's files are closed before it goes
     std::ostringstream console_out_, console_err_;
     std::istringstream console_in_;
     platform::Console console_{console_out_, console_in_, console_err_};

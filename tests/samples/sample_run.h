@@ -4,37 +4,22 @@
 // model file beside the input, and readers for the status file, the
 // comma-separated results and the rate constants printed in the listing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/process.h"
+#include "tests/support/scratch_files.h"
 
 namespace samples {
 
-inline std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline std::vector<std::string> lines_of(const std::string& path) {
-    std::vector<std::string> lines;
-    std::istringstream in(slurp(path));
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
+inline std::string slurp(const std::string& path) { return test_support::read_file(path); }
+inline std::vector<std::string> lines_of(const std::string& path) { return test_support::text_lines(slurp(path)); }
 
 inline std::string trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
@@ -91,36 +76,25 @@ inline Series read_series(const std::string& path) {
 class SampleDir {
 public:
     SampleDir() {
-        char tmpl[] = "/tmp/box_samples_XXXXXX";
-        if (::mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp");
-        dir_ = tmpl;
         for (const auto& e : std::filesystem::directory_iterator(BOX_SAMPLES))
-            if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
+            if (e.is_regular_file()) std::filesystem::copy_file(e.path(), temp_.path() / e.path().filename());
     }
-    ~SampleDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    SampleDir(const SampleDir&) = delete;
-    SampleDir& operator=(const SampleDir&) = delete;
 
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-    }
+    std::string path(const std::string& name) const { return (temp_.path() / name).string(); }
+    void write(const std::string& name, const std::string& text) const { test_support::write_file(path(name), text); }
 
     // Runs <build> with the given command-line words in this directory, the
     // model file taken from beside the input (the sample MODELING.PRM names
     // no MOD= directory of its own here). Returns the exit status.
     int run(const std::string& build, const std::vector<std::string>& words) const {
-        std::filesystem::copy_file(std::string(BOX_BIN) + "/" + build + ".MOD", dir_ / (build + ".MOD"),
+        std::filesystem::copy_file(std::string(BOX_BIN) + "/" + build + ".MOD", temp_.path() / (build + ".MOD"),
                                    std::filesystem::copy_options::overwrite_existing);
         std::string prm;
         for (const std::string& line : lines_of(path("MODELING.PRM")))
             prm += (line.rfind("MOD=", 0) == 0 ? std::string("MOD=") : line) + "\r\n";
         write("MODELING.PRM", prm);
         const auto here = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        std::filesystem::current_path(temp_.path());
         std::vector<std::string> args{std::string(BOX_BIN) + "/" + build};
         args.insert(args.end(), words.begin(), words.end());
         platform::ChildStreams streams;
@@ -149,7 +123,7 @@ public:
     }
 
 private:
-    std::filesystem::path dir_;
+    test_support::TempDir temp_{"box_samples"};
 };
 
 }  // namespace samples
