@@ -24,9 +24,9 @@ bool blank_line(const Line& line) {
     return true;
 }
 
-[[noreturn]] void name_specification_stop(BoxState& s, const Line& line) {
-    static const platform::Layout kSpec("(\" VAR. COEF NAME SPECIFICATION ERROR.  INPUT = '\",A16,\"'\")");
-    platform::write(*s.io.listing, kSpec, line);
+[[noreturn]] void bad_coefficient_name_stop(BoxState& s, const Line& line) {
+    static const platform::Layout kBadName("(\" VAR. COEF NAME SPECIFICATION ERROR.  INPUT = '\",A16,\"'\")");
+    platform::write(*s.io.listing, kBadName, line);
     platform::stop("BAD VAR COEF NAME INPUT");
 }
 
@@ -84,7 +84,7 @@ void open_coefficient(BoxState& s, VaryingInput& w, const Line& line) {
     else if (line(1) == 'C')
         w.kind(v) = Kind::step;
     else
-        name_specification_stop(s, line);
+        bad_coefficient_name_stop(s, line);
     const platform::FixedString<8> name(line.sub(3, 10));
     w.name(v) = name;
     int target = 0;
@@ -119,7 +119,7 @@ void add_point(BoxState& s, VaryingInput& w, const Line& line) {
     static const platform::Layout kTooMany("(\" TOO MANY TIMES FOR VAR COEF = '\",A8,\"'.  MAX =\",I4)");
     // G input reads as F input: the layout engine takes Gw.d only with d above 0.
     static const platform::Layout kTwo("(2F16.0)");
-    if (w.ncoef == 0) name_specification_stop(s, line);
+    if (w.ncoef == 0) bad_coefficient_name_stop(s, line);
     const int v = w.ncoef;
     if (w.npts == MAXVCPTS) {
         platform::write(*s.io.listing, kTooMany, w.name(v), static_cast<int16_t>(MAXVCPTS));
