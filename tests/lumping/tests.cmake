@@ -1,0 +1,1 @@
+box_test_folder(lumping lumping textinput platform)
