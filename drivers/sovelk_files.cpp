@@ -1,5 +1,8 @@
 #include "drivers/sovelk_files.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "drivers/run_names.h"
 #include "platform/files.h"
 #include "platform/fixed_string.h"
@@ -146,8 +149,9 @@ std::optional<std::int32_t> calculation_counter(const SovelkState& s) {
 }
 
 void remove_status_file() {
-    platform::remove_file(kStatusFile);
-    if (platform::file_exists(kStatusFile)) platform::file_failure("delete", kStatusFile, "it is still there");
+    // Every name that the case rule would read it under.
+    while (platform::file_exists(kStatusFile))
+        if (!platform::remove_file(kStatusFile)) platform::file_failure("delete", kStatusFile, std::strerror(errno));
 }
 
 std::optional<std::string> status_line() {

@@ -53,13 +53,13 @@ bool run_lumping(SovelkState& s) {
     remove_status_file();
     platform::run_child(s.console, command);
     const std::optional<std::string> line = status_line();
+    remove_status_file();
     if (!line || line->empty() || line->front() == ' ') {
         s.say("FENDRIL FAILED.  FENDRIL COMMAND LINE IS:");
         s.say(quoted(command_line(command)));
         s.error_text = s.runid + ":  FENDRIL FAILED";
         return false;
     }
-    remove_status_file();
     std::string name = *line;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     // The name becomes the program to run; another name is never made of it.
