@@ -63,6 +63,11 @@ bool read_command_line(SovelkState& s, std::string_view tail) {
         return false;
     }
     const std::string third = word(3);
+    // MODDOC.IN is rewritten from the documentation file and deleted at the end.
+    if (same_word(third, "MODDOC")) {
+        s.console.error_line("\"MODDOC\" cannot be used for model documentation file name");
+        return false;
+    }
     if (same_word(third, "CHECK"))
         s.check = true;
     else if (starts_with_word(third, "NOLOG"))

@@ -18,6 +18,7 @@ class SovelkRefusal : public SovelkRun, public ::testing::WithParamInterface<Ref
 
 TEST_P(SovelkRefusal, EndsBeforeAnyChildStarts) {
     const Refusal& c = GetParam();
+    write_file("moddoc.in", ".LBL6 the user's own\r\n");
     lumper("QURN1");
     build("QURN1", "INT OK");
     EXPECT_EQ(sovelk(c.words), 0);
@@ -26,6 +27,7 @@ TEST_P(SovelkRefusal, EndsBeforeAnyChildStarts) {
     EXPECT_EQ(calls(), "");
     EXPECT_EQ(exists("TMP.PRM"), c.tmp_prm_left);
     for (const char* none : {"MODDOC.IN", "SOVELK.ERR", "MODEL.EXT"}) EXPECT_FALSE(exists(none)) << none;
+    EXPECT_EQ(read_file("moddoc.in"), ".LBL6 the user's own\r\n");
 }
 
 const std::string kUsage =
@@ -70,6 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
         Refusal{"MissingParameterFile", {"R123", "MYPRM"}, "FILE = MYPRM.PRM DOES NOT EXIST.\n", "", true},
         Refusal{"MissingRunInput", {"R999"}, "FILE = R999.INP DOES NOT EXIST.\n", "", false},
+        Refusal{"DocumentationFileIsTheIncludeFile",
+                {"R123", "MODEL", "moddoc"},
+                "",
+                "\"MODDOC\" cannot be used for model documentation file name\n",
+                false},
         Refusal{"MissingDocumentationFile", {"R123", "MODEL", "DOC9"}, "FILE = DOC9.IN DOES NOT EXIST.\n", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
