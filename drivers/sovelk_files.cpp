@@ -157,9 +157,9 @@ void remove_status_file() {
 std::optional<std::string> status_line() {
     platform::TextFile f;
     if (!f.try_open(kStatusFile, platform::FileStatus::existing, platform::FileAccess::read_only)) return std::nullopt;
-    std::string line;
-    if (!f.read_line(line)) return std::nullopt;
-    return line;
+    std::string_view line;
+    if (!f.next_record(line)) return std::nullopt;
+    return std::string(line.substr(0, 80));
 }
 
 }  // namespace drivers

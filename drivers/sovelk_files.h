@@ -35,7 +35,7 @@ std::optional<std::int32_t> calculation_counter(const SovelkState& s);
 
 // The status file is gone before a child starts, so an old line is never taken for its verdict.
 void remove_status_file();
-// The first line of the status file, or none when there is no file or no line.
+// The first line of the status file (80 columns), or none when there is no file or no line.
 std::optional<std::string> status_line();
 
 }  // namespace drivers
