@@ -14,6 +14,8 @@ struct Refusal {
     bool tmp_prm_left;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 class SovelkRefusal : public SovelkRun, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(SovelkRefusal, EndsBeforeAnyChildStarts) {

@@ -22,6 +22,8 @@ struct RetryCase {
     bool int_kept;
 };
 
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+
 class SovelkRetry : public SovelkRun, public ::testing::WithParamInterface<RetryCase> {};
 
 TEST_P(SovelkRetry, RunsTheRightBuildsAndLogsFailures) {

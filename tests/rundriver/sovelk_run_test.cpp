@@ -82,6 +82,8 @@ struct ModdocCase {
     const char* log_name;  // index file
 };
 
+void PrintTo(const ModdocCase& c, std::ostream* os) { *os << c.name; }
+
 class SovelkModdoc : public SovelkRun, public ::testing::WithParamInterface<ModdocCase> {};
 
 TEST_P(SovelkModdoc, IsWrittenForTheLumpingProgramAndNamesTheIndexFile) {
