@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 
 #include "tools/definition_reader.h"
@@ -31,6 +30,16 @@ struct BadCase {
     const char* message;
 };
 
+// "T.QEB line <n>: ..." with n from 1 on.
+bool names_file_and_line(const std::string& m) {
+    const std::string head = "T.QEB line ";
+    if (m.rfind(head, 0) != 0) return false;
+    std::size_t i = head.size();
+    if (i >= m.size() || m[i] < '1' || m[i] > '9') return false;
+    while (i < m.size() && m[i] >= '0' && m[i] <= '9') ++i;
+    return m.compare(i, 2, ": ") == 0;
+}
+
 class BadDefinition : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadDefinition, IsRefusedWithFileLineAndReason) {
@@ -41,8 +50,7 @@ TEST_P(BadDefinition, IsRefusedWithFileLineAndReason) {
     for (const auto& m : e.messages) found = found || m.find(GetParam().message) != std::string::npos;
     EXPECT_TRUE(found) << GetParam().what << ": first message was " << e.messages.front();
     // Every message says where: the file and a line.
-    for (const auto& m : e.messages)
-        EXPECT_TRUE(std::regex_search(m, std::regex("^T\\.QEB line [1-9][0-9]*: "))) << GetParam().what << ": " << m;
+    for (const auto& m : e.messages) EXPECT_TRUE(names_file_and_line(m)) << GetParam().what << ": " << m;
 }
 
 std::string many(const char* kind, int n) {
