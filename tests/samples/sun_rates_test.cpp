@@ -53,6 +53,7 @@ TEST_P(SunRates, MeasuredSunGivesTheReferenceRates) {
     EXPECT_NEAR(j.at("JH2O2") / j.at("JNO2"), 5.0175e-4 / 0.62458, 0.05 * 5.0175e-4 / 0.62458);
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, SunRates, ::testing::Values("QURN1", "QURN", "QURN01", "VESTORA"));
+INSTANTIATE_TEST_SUITE_P(Builds, SunRates, ::testing::Values("QURN1", "QURN", "QURN01", "VESTORA"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 }  // namespace
