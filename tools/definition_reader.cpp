@@ -884,14 +884,22 @@ void read_constr(Reader& r) {
 
 void check_limits(Reader& r) {
     const Mechanism& m = r.m;
-    auto limit = [&](const char* what, long n, long max) {
+    // Reported at the declaration that passes the limit where there is one.
+    auto limit = [&](const char* what, long n, long max, int line = 0) {
         if (n > max)
-            r.error(0, std::string("too many ") + what + ": " + std::to_string(n) + ", at most " + std::to_string(max));
+            r.error(line, std::string("too many ") + what + ": " + std::to_string(n) + ", at most " + std::to_string(max));
     };
-    limit("species", static_cast<long>(m.species.size()), MAXNS);
-    limit("active species", m.nact, MAXACT);
-    limit("build-up species", m.nbuild, MAXBU);
-    limit("reactions", static_cast<long>(m.reactions.size()), MAXRXN);
+    auto declared_past = [&](std::optional<SpeciesClass> cls, long max) {
+        long k = 0;
+        for (const auto& d : r.declared)
+            if ((!cls || d.cls == *cls) && ++k > max) return d.line;
+        return 0;
+    };
+    limit("species", static_cast<long>(m.species.size()), MAXNS, declared_past(std::nullopt, MAXNS));
+    limit("active species", m.nact, MAXACT, declared_past(SpeciesClass::active, MAXACT));
+    limit("build-up species", m.nbuild, MAXBU, declared_past(SpeciesClass::buildup, MAXBU));
+    limit("reactions", static_cast<long>(m.reactions.size()), MAXRXN,
+          m.reactions.size() > MAXRXN ? m.reactions[MAXRXN].line : 0);
     limit("photolysis types", static_cast<long>(m.phot.size()), MAXPHK);
     limit("named coefficients (photolysis rates and the three light coefficients included)",
           static_cast<long>(m.coefs.size()) + LIGHT_COEFS, MAXCO);

@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 9: reaction R2: the rate constant at the default temperature is outside the single-precision range"},
         BadCase{"CONSTR product that overflows", kBase + "CONSTR #E = 1E30*1E30*#D\n",
                 "line 9: CONSTR: a product of numbers is outside the single-precision range"},
-        BadCase{"141 species", kBase + many("UNCLASSED", 136), "too many species: 141, at most 140"},
-        BadCase{"65 active species", kBase + many("ACTIVE", 63), "too many active species: 65, at most 64"},
+        BadCase{"141 species", kBase + many("UNCLASSED", 136), "T.QEB line 144: too many species: 141, at most 140"},
+        BadCase{"65 active species", kBase + many("ACTIVE", 63), "T.QEB line 71: too many active species: 65, at most 64"},
         BadCase{"31 build-up species", kBase + many("BUILDUP", 30), "too many build-up species: 31, at most 30"},
-        BadCase{"401 reactions", kBase + many_reactions(400), "too many reactions: 401, at most 400"},
+        BadCase{"401 reactions", kBase + many_reactions(400), "T.QEB line 408: too many reactions: 401, at most 400"},
         BadCase{"25 photolysis types", kBase + many_photolysis(25), "too many photolysis types: 25, at most 24"},
         BadCase{"918 named coefficients", kBase + many("COEF", 916),
                 "too many named coefficients (photolysis rates and the three light coefficients included): 921"}));
