@@ -60,10 +60,14 @@ int QEB(platform::Console& console, std::string_view command_tail) {
 
     platform::ConfigKey keys[] = {{"MOD=", 40}};
     platform::read_config("MODELING.PRM", keys);
-    const std::string moddir = keys[0].value;
+    const std::string moddir = platform::directory_prefix(keys[0].value);
 
     if (!platform::file_exists(model + ".QEB")) {
         console.put_record(" File = " + model + ".QEB does not exist.");
+        return 2;
+    }
+    if (!platform::directory_exists(moddir)) {
+        console.put_record(" The model directory " + moddir + " (MOD= of MODELING.PRM) does not exist.");
         return 2;
     }
     const std::string build = platform::prefixed_name(moddir, model);
@@ -83,10 +87,12 @@ int QEB(platform::Console& console, std::string_view command_tail) {
     std::vector<std::string> vurlic{"VURLIC", build};
     for (auto& w : words_of(options.trimmed())) vurlic.push_back(w);
     platform::run_child(console, vurlic);
-    if (platform::exe_exists(build))
+    if (platform::exe_exists(build)) {
         console.put_record(" Done.");
-    else
+    } else {
         console.put_record(" QEB " + model + " failed.");
+        console.put_record(" VURLIC made no " + build + "; its messages and the compiler's are above.");
+    }
     return 0;
 }
 

@@ -241,11 +241,19 @@ Layout::Layout(std::string_view text) : source_(text) {
 // Columns, record ends and group repetitions one pass over the layout moves
 // through, with every group repeat multiplied out. Bounding it keeps record positions within int
 // and a pass over fields that take no values finite in practice.
+//
+// Record ends are bounded on their own, far lower: each one is a record
+// written or read, so a short layout such as "(16(1000000/),A)" would make
+// millions of records in one pass. No layout of the system ends more than a
+// few hundred records in a pass; 2^20 record ends keep the worst pass at
+// about a second even under the sanitizers.
 void Layout::check_span() const {
     constexpr double kMaxSpan = 16777216.0;
+    constexpr double kMaxRecordEnds = 1048576.0;
     double factor[kMaxGroupDepth + 1] = {1.0};
     int depth = 0;
     double span = 0.0;
+    double record_ends = 0.0;
     for (const EditItem& it : items_) {
         double cols = 0.0;
         switch (it.kind) {
@@ -261,8 +269,13 @@ void Layout::check_span() const {
                 --depth;
                 continue;
             case EditKind::Text: cols = it.text_len; break;
-            case EditKind::X:
-            case EditKind::Slash: cols = it.repeat; break;
+            case EditKind::X: cols = it.repeat; break;
+            case EditKind::Slash:
+                cols = it.repeat;
+                record_ends += it.repeat * factor[depth];
+                if (record_ends > kMaxRecordEnds)
+                    throw std::logic_error("bad record layout \"" + source_ + "\": ends too many records in one pass");
+                break;
             case EditKind::T:
             case EditKind::TR: cols = it.w; break;
             default:

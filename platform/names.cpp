@@ -89,4 +89,18 @@ std::string prefixed_name(std::string_view directory, std::string_view name) {
     return s;
 }
 
+std::string directory_prefix(std::string_view directory) {
+    std::string s(trim_right(directory));
+    if (!s.empty() && s.back() != '/' && s.back() != '\\' && s.back() != ':') s += '/';
+    return s;
+}
+
+bool directory_exists(std::string_view prefix) {
+    if (trim_right(prefix).empty()) return true;
+    std::string dir = existing_name(prefix);
+    if (dir.empty()) return true;  // a bare drive letter: the current directory
+    struct stat st;
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace platform

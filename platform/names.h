@@ -23,4 +23,13 @@ std::string existing_name(std::string_view name);
 // the prefix's padding blanks are dropped.
 std::string prefixed_name(std::string_view directory, std::string_view name);
 
+// A configured directory as a prefix: padding dropped and a '/' added when the
+// value does not end in a separator ('/', a backslash, or a drive's ':'), so
+// that "models" and "models/" both name the directory models. Empty stays
+// empty (the current directory).
+std::string directory_prefix(std::string_view directory);
+
+// The directory that such a prefix names exists (an empty prefix: the current directory).
+bool directory_exists(std::string_view prefix);
+
 }  // namespace platform

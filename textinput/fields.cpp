@@ -142,8 +142,10 @@ void PARSE0(FieldTable& t, int16_t NMAX, std::string_view STR, int16_t& L) {
             int q = p + 1;
             while (q <= n && char_at(STR, q) != c) t.last(count) = static_cast<int16_t>(q++);
             if (q > n) {
-                // An unclosed quote leaves an empty field.
-                t.last(count) = static_cast<int16_t>(t.first(count) - 1);
+                // An unclosed quote leaves an empty field, but the rest of the
+                // line (PARSE2) still runs from its start: the field's last
+                // position stays at the end of the text, its first lies past it.
+                if (q > p + 1) t.first(count) = static_cast<int16_t>(q);
                 break;
             }
             open = false;

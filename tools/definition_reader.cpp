@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
+
+#include "platform/program.h"
 
 namespace zelp {
 
@@ -38,12 +42,15 @@ struct Reader {
     std::vector<Line> tcoef_lines, constr_lines;
     std::vector<RawReaction> raw;
     bool light_given = false;
+    int last_line = 0;  // where errors of the whole definition are reported
     int ttable_line = 0;
     std::map<std::string, int> species_index, coef_index, phot_index, label_index;
     std::map<double, int> constant_index;
 
+    // Errors of the whole definition (a missing statement, a limit) are
+    // reported at its last line.
     void error(int line, const std::string& what) {
-        errors.messages.push_back(line > 0 ? file + " line " + std::to_string(line) + ": " + what : file + ": " + what);
+        errors.messages.push_back(file + " line " + std::to_string(line > 0 ? line : last_line) + ": " + what);
     }
 };
 
@@ -52,12 +59,16 @@ std::string upper(std::string s) {
     return s;
 }
 
+// A number of the language: decimal, and within the single-precision range
+// that the model file and the generated code hold it in.
+bool beyond_single_precision(double v) { return std::fabs(v) > std::numeric_limits<float>::max(); }
+
 std::optional<double> number(const std::string& w) {
     if (w.empty()) return std::nullopt;
     const char* b = w.c_str();
     char* e = nullptr;
     const double v = std::strtod(b, &e);
-    if (e != b + w.size() || !std::isfinite(v)) return std::nullopt;
+    if (e != b + w.size() || !std::isfinite(v) || beyond_single_precision(v)) return std::nullopt;
     // Hexadecimal, INF and NaN spellings are not numbers of the language.
     for (char c : w)
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
@@ -202,6 +213,32 @@ void read_reaction_line(Reader& r, const Line& l) {
     r.raw.push_back(x);
 }
 
+bool is_control(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t') || u == 0x7F;
+}
+
+std::string control_name(char c) {
+    char b[16];
+    std::snprintf(b, sizeof b, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    return b;
+}
+
+// A word that reads as a decimal number too large for single precision is
+// refused where it stands and read as 0, so that it causes no second error.
+void refuse_huge_numbers(Reader& r, Line& l) {
+    for (auto& w : l.words) {
+        const char* b = w.c_str();
+        char* e = nullptr;
+        platform::FloatTrapPause pause;
+        const double v = std::strtod(b, &e);
+        if (e == b || e != b + w.size() || w.find_first_of("xXnN") != std::string::npos) continue;
+        if (std::isfinite(v) && !beyond_single_precision(v)) continue;
+        r.error(l.number, "the number " + w + " is outside the single-precision range (magnitude at most 3.4E+38)");
+        w = "0";
+    }
+}
+
 void read_lines(Reader& r, std::string_view text) {
     std::vector<Line> lines;
     int line_number = 0;
@@ -214,10 +251,18 @@ void read_lines(Reader& r, std::string_view text) {
         ++line_number;
         if (!s.empty() && s.back() == '\r') s.pop_back();
         if (!s.empty() && s.back() == '\x1a') s.pop_back();
+        if (end < text.size() || !s.empty() || line_number == 1) r.last_line = line_number;
+        // Comments included: no definition text may carry a control character
+        // into a listing or the generated source.
+        if (auto bad = std::find_if(s.begin(), s.end(), is_control); bad != s.end()) {
+            r.error(line_number, "the line holds the control character " + control_name(*bad));
+            continue;
+        }
         if (auto bang = s.find('!'); bang != std::string::npos) s.resize(bang);
         Line l;
         l.number = line_number;
         l.words = split_words(s);
+        refuse_huge_numbers(r, l);
         if (l.words.empty()) continue;
         const auto kw = s.find(l.words[0]);
         l.rest = s.substr(kw + l.words[0].size());
@@ -619,6 +664,8 @@ double power_arrhenius(const Mechanism& m, double a, double e, double b) {
 // Rate parameters, their pointers and the rate constants at the default temperature.
 void place_parameters(Reader& r) {
     Mechanism& m = r.m;
+    // Large parameters may overflow here; the results are checked below.
+    const platform::FloatTrapPause pause;
     const double third = m.ispm > 0 ? m.species[m.ispm - 1].value : 1.0;
     for (auto& rx : m.reactions) {
         switch (rx.ktype) {
@@ -686,6 +733,10 @@ void place_parameters(Reader& r) {
         const double shared = rx.refs.empty() ? 0.0 : m.reactions[rx.refs[0] - 1].rk;
         if (rx.ktype == 0) rx.rk = shared;
     }
+    for (const auto& rx : m.reactions)
+        if (!std::isfinite(rx.rk) || beyond_single_precision(rx.rk))
+            r.error(rx.line, "reaction " + rx.label +
+                                 ": the rate constant at the default temperature is outside the single-precision range");
 }
 
 void read_tcoefs(Reader& r) {
@@ -717,6 +768,8 @@ void read_tcoefs(Reader& r) {
 
 // CONSTR #X = sum of terms | CONSTR species += species * #coef
 void read_constr(Reader& r) {
+    // Products of numbers may overflow; they are checked against the single-precision range.
+    const platform::FloatTrapPause pause;
     for (const auto& l : r.constr_lines) {
         const std::string& s = l.rest;
         ConstrStatement st;
@@ -817,6 +870,12 @@ void read_constr(Reader& r) {
         }
         if (!ok) continue;
         term.multiplier *= sign;
+        for (const auto& t : st.terms)
+            if (beyond_single_precision(t.multiplier)) ok = false;
+        if (!ok || beyond_single_precision(term.multiplier)) {
+            r.error(l.number, "CONSTR: a product of numbers is outside the single-precision range");
+            continue;
+        }
         st.terms.push_back(term);
         st.target = *target;
         r.m.constr.push_back(st);
@@ -825,14 +884,22 @@ void read_constr(Reader& r) {
 
 void check_limits(Reader& r) {
     const Mechanism& m = r.m;
-    auto limit = [&](const char* what, long n, long max) {
+    // Reported at the declaration that passes the limit where there is one.
+    auto limit = [&](const char* what, long n, long max, int line = 0) {
         if (n > max)
-            r.error(0, std::string("too many ") + what + ": " + std::to_string(n) + ", at most " + std::to_string(max));
+            r.error(line, std::string("too many ") + what + ": " + std::to_string(n) + ", at most " + std::to_string(max));
     };
-    limit("species", static_cast<long>(m.species.size()), MAXNS);
-    limit("active species", m.nact, MAXACT);
-    limit("build-up species", m.nbuild, MAXBU);
-    limit("reactions", static_cast<long>(m.reactions.size()), MAXRXN);
+    auto declared_past = [&](std::optional<SpeciesClass> cls, long max) {
+        long k = 0;
+        for (const auto& d : r.declared)
+            if ((!cls || d.cls == *cls) && ++k > max) return d.line;
+        return 0;
+    };
+    limit("species", static_cast<long>(m.species.size()), MAXNS, declared_past(std::nullopt, MAXNS));
+    limit("active species", m.nact, MAXACT, declared_past(SpeciesClass::active, MAXACT));
+    limit("build-up species", m.nbuild, MAXBU, declared_past(SpeciesClass::buildup, MAXBU));
+    limit("reactions", static_cast<long>(m.reactions.size()), MAXRXN,
+          m.reactions.size() > MAXRXN ? m.reactions[MAXRXN].line : 0);
     limit("photolysis types", static_cast<long>(m.phot.size()), MAXPHK);
     limit("named coefficients (photolysis rates and the three light coefficients included)",
           static_cast<long>(m.coefs.size()) + LIGHT_COEFS, MAXCO);

@@ -7,16 +7,23 @@
 
 namespace zelp {
 
+namespace {
+
+// A relative path that could begin with "-" would reach the compiler as an option.
+std::string operand(const std::string& path) { return path.empty() || path[0] == '/' ? path : "./" + path; }
+
+}  // namespace
+
 VurlicSteps vurlic_steps(const Toolchain& tools, const std::string& build, const std::string& source) {
     VurlicSteps s;
     s.object = build + ".OBJ";
     s.compile = {tools.compiler};
     s.compile.insert(s.compile.end(), tools.compile_flags.begin(), tools.compile_flags.end());
     for (const auto& d : tools.include_dirs) s.compile.push_back("-I" + d);
-    s.compile.insert(s.compile.end(), {"-x", "c++", "-c", source, "-o", s.object});
+    s.compile.insert(s.compile.end(), {"-x", "c++", "-c", operand(source), "-o", operand(s.object)});
     s.link = {tools.compiler};
     s.link.insert(s.link.end(), tools.link_flags.begin(), tools.link_flags.end());
-    s.link.insert(s.link.end(), {s.object, "-o", build, "-Wl,--start-group"});
+    s.link.insert(s.link.end(), {operand(s.object), "-o", operand(build), "-Wl,--start-group"});
     for (const auto& l : tools.libraries)
         if (!l.empty()) s.link.push_back(l);
     s.link.push_back("-Wl,--end-group");

@@ -5,6 +5,7 @@
 #include "platform/config.h"
 #include "platform/files.h"
 #include "platform/names.h"
+#include "platform/stop.h"
 #include "tools/definition_reader.h"
 #include "tools/listing_writer.h"
 #include "tools/model_file_writer.h"
@@ -32,6 +33,20 @@ void write_text(const std::string& name, const std::string& text) {
     f.close(platform::Disposition::keep);
 }
 
+// The model file, the header and, last, the source: the source's existence
+// tells that generation succeeded.
+void write_outputs(const Mechanism& m, const GeneratedSource& g, const std::string& modfile,
+                   const std::string& header, const std::string& source) {
+    Collect mod;
+    write_model_file(mod, m, g.statements);
+    platform::TextFile out;
+    out.open(modfile, platform::FileStatus::unknown);
+    for (const auto& r : mod.lines) out.put_record(r);
+    out.close(platform::Disposition::keep);
+    write_text(header, g.header);
+    write_text(source, g.source);
+}
+
 }  // namespace
 
 bool valid_model_name(const std::string& name) {
@@ -50,12 +65,12 @@ int run_zelp(platform::Console& console, const std::vector<std::string>& words) 
     const std::string model = words[0];
     platform::ConfigKey keys[] = {{"MOD=", 40}};
     platform::read_config("MODELING.PRM", keys);
-    const std::string moddir = keys[0].value;
+    const std::string moddir = platform::directory_prefix(keys[0].value);
 
     const std::string qeb = model + ".QEB";
     platform::TextFile in;
     if (!in.try_open(qeb, platform::FileStatus::existing, platform::FileAccess::read_only)) {
-        console.put_record(" ZELP: cannot open " + qeb + ".");
+        console.error_line(" ZELP: cannot open " + qeb + ".");
         return 2;
     }
     std::string text, line;
@@ -67,8 +82,22 @@ int run_zelp(platform::Console& console, const std::vector<std::string>& words) 
     const std::string source = platform::prefixed_name(moddir, source_file_name(model));
     const std::string header = platform::prefixed_name(moddir, header_file_name(model));
     const std::string modfile = platform::prefixed_name(moddir, model + ".MOD");
+    if (!platform::directory_exists(moddir))
+        errors.messages.push_back("MODELING.PRM: the model directory " + moddir + " (MOD=) does not exist");
     GeneratedSource g;
-    if (errors.empty()) g = generate_routines(m);
+    if (errors.empty()) {
+        g = generate_routines(m);
+        try {
+            write_outputs(m, g, modfile, header, source);
+        } catch (const platform::ProgramStop& failure) {
+            errors.messages.push_back(failure.message);
+        }
+    }
+    if (!errors.empty()) {
+        platform::remove_file(source);
+        platform::remove_file(header);
+        platform::remove_file(modfile);
+    }
 
     platform::TextFile pro;
     pro.open(model + ".PRO", platform::FileStatus::unknown);
@@ -76,23 +105,11 @@ int run_zelp(platform::Console& console, const std::vector<std::string>& words) 
     pro.close(platform::Disposition::keep);
 
     if (!errors.empty()) {
-        for (const auto& e : errors.messages) console.put_record(" " + e);
-        platform::remove_file(source);
-        platform::remove_file(header);
-        platform::remove_file(modfile);
-        console.put_record(" ZELP: " + std::to_string(errors.messages.size()) + " error(s) in " + qeb +
-                           ", nothing generated.");
+        for (const auto& e : errors.messages) console.error_line(" " + e);
+        console.error_line(" ZELP: " + std::to_string(errors.messages.size()) + " error(s) in " + qeb +
+                           ", nothing generated; see " + model + ".PRO.");
         return 2;
     }
-    Collect mod;
-    write_model_file(mod, m, g.statements);
-    platform::TextFile out;
-    out.open(modfile, platform::FileStatus::unknown);
-    for (const auto& r : mod.lines) out.put_record(r);
-    out.close(platform::Disposition::keep);
-    write_text(header, g.header);
-    // The source last: its existence tells that generation succeeded.
-    write_text(source, g.source);
     console.put_record(" ZELP: " + model + ": " + std::to_string(m.species.size()) + " species, " +
                        std::to_string(m.reactions.size()) + " reactions; wrote " + source + " and " + modfile + ".");
     return 0;

@@ -2,6 +2,7 @@
 // it (a program name is looked up in the running executable's directory first).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -119,6 +120,36 @@ TEST_F(QebRun, RefusalsEndWithStatusTwoAndTouchNothing) {
     EXPECT_FALSE(fs::exists("calls.log"));
 }
 
+TEST_F(QebRun, ModelDirectoryWithoutSeparatorIsTheDirectory) {
+    std::ofstream("MODELING.PRM", std::ios::trunc) << "MOD=models\r\n";
+    zelp(true);
+    vurlic(true);
+    std::ofstream("models/MECH7.OBJ") << "old";
+    EXPECT_EQ(qeb({"MECH7"}), 0);
+    EXPECT_EQ(calls(), "ZELP MECH7\nVURLIC models/MECH7\n");
+    EXPECT_FALSE(fs::exists("models/MECH7.OBJ"));
+    EXPECT_NE(out().find("Done."), std::string::npos) << out();
+}
+
+TEST_F(QebRun, MissingModelDirectoryIsNamedAndNothingRuns) {
+    std::ofstream("MODELING.PRM", std::ios::trunc) << "MOD=nodir\r\n";
+    zelp(true);
+    vurlic(true);
+    EXPECT_EQ(qeb({"MECH7"}), 2);
+    EXPECT_NE(out().find("The model directory nodir/ (MOD= of MODELING.PRM) does not exist."), std::string::npos)
+        << out();
+    EXPECT_FALSE(fs::exists("calls.log"));
+}
+
+TEST_F(QebRun, FailedCompileStepPointsAtItsMessages) {
+    zelp(true);
+    vurlic(false);
+    EXPECT_EQ(qeb({"MECH7"}), 0);
+    EXPECT_NE(out().find("VURLIC made no models\\MECH7; its messages and the compiler's are above."),
+              std::string::npos)
+        << out();
+}
+
 // The real generator and compile step on TINY.
 TEST(QebBuild, BuildsTinyThroughZelpAndVurlic) {
     const test_support::ScratchDir scratch("qeb_real");
@@ -130,6 +161,58 @@ TEST(QebBuild, BuildsTinyThroughZelpAndVurlic) {
     EXPECT_TRUE(platform::exe_exists("TINY"));
     EXPECT_FALSE(fs::exists("TINY.OBJ"));
     EXPECT_EQ(read_file("TINY.MOD"), read_file(fs::path(BOX_FIXTURES) / "tools/TINY.MOD"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string tiny_with_title(const std::string& title_line) {
+    std::string t = read_file(fs::path(BOX_FIXTURES) / "../../boxmodel/mechanisms/TINY/TINY.QEB");
+    const auto at = t.find("TITLE");
+    t.replace(at, t.find('\n', at) - at, title_line);
+    return t;
+}
+
+// A model directory that begins with "-" and has no separator, and a title
+// with a quote, "??/" and a trailing backslash: the build is made and does
+// nothing but run (without an input name it stops at once).
+TEST(QebBuild, HostileTitleAndDashedModelDirectoryBuildAndOnlyRun) {
+    const test_support::ScratchDir scratch("qeb_hostile");
+    fs::create_directories("-models");
+    std::ofstream("MODELING.PRM") << "MOD=-models\r\n";
+    test_support::write_file("TINY.QEB", tiny_with_title("TITLE  x\" ?\?/ \\"));
+    const int st = platform::run_child({(fs::path(BOX_BIN) / "QEB").string(), "TINY"}, {"", "out.txt", "out.txt"});
+    const std::string o = read_file("out.txt");
+    ASSERT_EQ(st, 0) << o;
+    ASSERT_NE(o.find("Done."), std::string::npos) << o;
+    ASSERT_TRUE(platform::exe_exists("-models/TINY"));
+    fs::remove("out.txt");
+    std::vector<std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(".")) before.push_back(e.path().string());
+    const int run = platform::run_child({"./-models/TINY"}, {"", "run.txt", "run.txt"});
+    EXPECT_EQ(run, 1) << read_file("run.txt");
+    fs::remove("run.txt");
+    std::vector<std::string> after;
+    for (const auto& e : fs::recursive_directory_iterator(".")) after.push_back(e.path().string());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(before, after);
+}
+
+// A carriage return in the title once ended the generated comment and let the
+// rest of the line be compiled: now the generator refuses the line.
+TEST(QebBuild, ControlCharacterInTheTitleIsRefusedWithItsCause) {
+    const test_support::ScratchDir scratch("qeb_cr");
+    test_support::write_file("TINY.QEB", tiny_with_title("TITLE  x\r#include <cstdlib>\rint p_=std::system(\"touch PWNED\");"));
+    const int st = platform::run_child({(fs::path(BOX_BIN) / "QEB").string(), "TINY"}, {"", "out.txt", "err.txt"});
+    EXPECT_EQ(st, 2);
+    EXPECT_NE(read_file("out.txt").find("Zelp failed.  See TINY.PRO."), std::string::npos) << read_file("out.txt");
+    const std::string cause = "TINY.QEB line 6: the line holds the control character 0x0D";
+    EXPECT_NE(read_file("TINY.PRO").find(cause), std::string::npos) << read_file("TINY.PRO");
+    EXPECT_NE(read_file("err.txt").find(cause), std::string::npos) << read_file("err.txt");
+    EXPECT_FALSE(fs::exists("TINY.cpp"));
+    EXPECT_FALSE(fs::exists("PWNED"));
 }
 
 }  // namespace

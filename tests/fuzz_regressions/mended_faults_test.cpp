@@ -51,6 +51,16 @@ TEST(MendedFaults, LayoutReachingPastAnyRecordIsRefused) {
     EXPECT_EQ(n, 0);  // the field lies past the record: blanks
 }
 
+// A short layout whose one pass ended sixteen million records took 10-15 s
+// and more than 1 GB under the sanitizers: record ends are bounded on their
+// own, far below the span, and such a layout is refused when built.
+TEST(MendedFaults, LayoutEndingMillionsOfRecordsIsRefused) {
+    for (const char* bad : {"(16(1000000/),A)", "(2(524289/))", "(3(400000(I1/)))", "(1000000X,2(600000/))"})
+        EXPECT_THROW(platform::Layout{bad}, std::logic_error) << bad;
+    for (const char* good : {"(2(524288/))", "(1000000/)", "(A80,/,12I6)", "(1P,6E13.6)"})
+        EXPECT_NO_THROW(platform::Layout{good}) << good;
+}
+
 // Empty views without storage (a field with no text) are converted and copied
 // as blanks; they were once handed to memcpy as null pointers.
 TEST(MendedFaults, EmptyTextsWithoutStorage) {

@@ -271,7 +271,7 @@ TEST(Qurn1Constr, InitialHonoAndMixtureSplit) {
 }
 
 // ---- QURN01 and VESTORA: counters, channels sharing one absorption table,
-// ---- Carbon Bond negative yields.
+// ---- Negative yields of the lumped-structure build.
 
 const Build& build_named(const std::string& name) {
     for (const Build& b : kBuilds)
@@ -452,7 +452,7 @@ TEST(SharedAbsorptionTables, ChannelsAddUpToTheScaledRate) {
     }
 }
 
-// Carbon Bond products take paraffinic carbon over from PAR: OH + PAR uses
+// Lumped-structure products take paraffinic carbon over from PAR: OH + PAR uses
 // 1.11 PAR, the alkoxy radical's decomposition 2.1 more; steady-state ROR
 // follows from its three losses.
 TEST(VestoraCarbonBond, NegativeYieldsConsumeParaffinicCarbon) {

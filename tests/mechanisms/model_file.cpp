@@ -90,7 +90,7 @@ ModelFile read_model_file(const std::string& path) {
         m.iphk.push_back(std::stoi(h.substr(0, 5)));
         m.phot_names.push_back(trim(h.substr(7, 8)));
         const int n = std::stoi(L.next().substr(0, 5));
-        L.numbers(2 * n, 13, 6);
+        m.absorption.push_back(L.numbers(2 * n, 13, 6));
     }
     L.numbers(m.NPARM, 13, 6);
     L.numbers(m.NRXN, 5, 16);

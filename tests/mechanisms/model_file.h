@@ -17,6 +17,7 @@ struct ModelFile {
     std::vector<float> constants;       // COEF(ICOEF1..HIGH)
     std::vector<int> iphk;              // COEF index of each photolysis type
     std::vector<std::string> phot_names;
+    std::vector<std::vector<double>> absorption;  // per type: wavelength, value, wavelength, value, ...
     std::vector<int> ktype;             // per reaction
     std::vector<float> rk;              // per reaction, at the default temperature
     std::vector<std::string> text;      // per reaction, first text line

@@ -75,6 +75,10 @@ TEST(Parse2, RestOfTheLineFromTheFieldsStart) {
         {"A,,B", 26, 2, 80, ""},  // an empty field has no rest
         {"A", 26, 2, 80, ""},
         {"A", 26, 0, 80, ""},
+        // An unclosed quote: its field is empty, but the rest runs from just after the quote.
+        {"TITLE 'My run", 2, 2, 80, "My run"},
+        {"TITLE 'My run", 26, 2, 80, "My run"},
+        {"A,'b c", 26, 2, 80, "b c"},
     };
     for (const Case& c : cases) {
         Split s(c.text, c.limit);
@@ -85,6 +89,15 @@ TEST(Parse2, RestOfTheLineFromTheFieldsStart) {
         EXPECT_TRUE(out.view().substr(static_cast<std::size_t>(lout)).find_first_not_of(' ') == std::string_view::npos)
             << c.text;
     }
+}
+
+TEST(Parse2, UnclosedQuoteLeavesTheFieldEmpty) {
+    Split s("TITLE 'My run", 26);
+    platform::FixedString<8> out;
+    int16_t lout = -1;
+    textinput::PARSE1(s.t, 2, out, lout, 8, s.buf);
+    EXPECT_EQ(lout, 0);
+    EXPECT_EQ(s.t.count, 2);
 }
 
 TEST(Parse2, SingleBlankResultIsEmpty) {

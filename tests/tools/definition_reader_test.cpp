@@ -30,6 +30,16 @@ struct BadCase {
     const char* message;
 };
 
+// "T.QEB line <n>: ..." with n from 1 on.
+bool names_file_and_line(const std::string& m) {
+    const std::string head = "T.QEB line ";
+    if (m.rfind(head, 0) != 0) return false;
+    std::size_t i = head.size();
+    if (i >= m.size() || m[i] < '1' || m[i] > '9') return false;
+    while (i < m.size() && m[i] >= '0' && m[i] <= '9') ++i;
+    return m.compare(i, 2, ": ") == 0;
+}
+
 class BadDefinition : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadDefinition, IsRefusedWithFileLineAndReason) {
@@ -39,6 +49,8 @@ TEST_P(BadDefinition, IsRefusedWithFileLineAndReason) {
     bool found = false;
     for (const auto& m : e.messages) found = found || m.find(GetParam().message) != std::string::npos;
     EXPECT_TRUE(found) << GetParam().what << ": first message was " << e.messages.front();
+    // Every message says where: the file and a line.
+    for (const auto& m : e.messages) EXPECT_TRUE(names_file_and_line(m)) << GetParam().what << ": " << m;
 }
 
 std::string many(const char* kind, int n) {
@@ -108,11 +120,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"light C(1) without constant species",
                 "TITLE t\nLIGHT C(1)\nACTIVE X\nCOEF D 0\nCOEF E 1\nPHOTOLYSIS P1\n 0.3 1\nEND\nRXN R1 X = ; PHOT P1\n",
                 "the light factor C(1) needs a constant species"},
-        BadCase{"no title", "ACTIVE X\nCOEF D 0\nCOEF E 1\n", "T.QEB: the mechanism has no TITLE"},
-        BadCase{"141 species", kBase + many("UNCLASSED", 136), "too many species: 141, at most 140"},
-        BadCase{"65 active species", kBase + many("ACTIVE", 63), "too many active species: 65, at most 64"},
+        BadCase{"no title", "ACTIVE X\nCOEF D 0\nCOEF E 1\n", "T.QEB line 3: the mechanism has no TITLE"},
+        BadCase{"no title in an empty file", "", "T.QEB line 1: the mechanism has no TITLE"},
+        // Control characters, wherever they stand; a TAB is a blank.
+        BadCase{"carriage return inside a title", "TITLE x\r#include <cstdlib>\n" + kBase.substr(12),
+                "T.QEB line 1: the line holds the control character 0x0D"},
+        BadCase{"NUL in a title", std::string("TITLE a\0b\n", 10) + kBase.substr(12),
+                "T.QEB line 1: the line holds the control character 0x00"},
+        BadCase{"escape in a comment", kBase + "! note \x1b[2J\n", "T.QEB line 9: the line holds the control character 0x1B"},
+        BadCase{"DEL in a species list", kBase + "ACTIVE Z\x7f\n", "line 9: the line holds the control character 0x7F"},
+        // Numbers the model file and the generated code cannot hold.
+        BadCase{"rate constant beyond single precision", kBase + "RXN R2 X = Y ; K 1E39\n",
+                "T.QEB line 9: the number 1E39 is outside the single-precision range"},
+        BadCase{"coefficient default beyond single precision", kBase + "COEF SSDEN 1E39\n",
+                "line 9: the number 1E39 is outside the single-precision range"},
+        BadCase{"negative yield beyond single precision", kBase + "RXN R2 X = -4E38 Y ; K 1\n",
+                "line 9: the number -4E38 is outside the single-precision range"},
+        BadCase{"absorption value beyond single precision", kBase + "PHOTOLYSIS P1\n 0.3 1.0E+300\nEND\n",
+                "line 10: the number 1.0E+300 is outside the single-precision range"},
+        BadCase{"number beyond double precision", kBase + "CONSTANT Q 1E999\n",
+                "line 9: the number 1E999 is outside the single-precision range"},
+        BadCase{"Arrhenius constant that overflows", kBase + "RXN R2 X = Y ; ARR 1E38 -100\n",
+                "line 9: reaction R2: the rate constant at the default temperature is outside the single-precision range"},
+        BadCase{"CONSTR product that overflows", kBase + "CONSTR #E = 1E30*1E30*#D\n",
+                "line 9: CONSTR: a product of numbers is outside the single-precision range"},
+        BadCase{"141 species", kBase + many("UNCLASSED", 136), "T.QEB line 144: too many species: 141, at most 140"},
+        BadCase{"65 active species", kBase + many("ACTIVE", 63), "T.QEB line 71: too many active species: 65, at most 64"},
         BadCase{"31 build-up species", kBase + many("BUILDUP", 30), "too many build-up species: 31, at most 30"},
-        BadCase{"401 reactions", kBase + many_reactions(400), "too many reactions: 401, at most 400"},
+        BadCase{"401 reactions", kBase + many_reactions(400), "T.QEB line 408: too many reactions: 401, at most 400"},
         BadCase{"25 photolysis types", kBase + many_photolysis(25), "too many photolysis types: 25, at most 24"},
         BadCase{"918 named coefficients", kBase + many("COEF", 916),
                 "too many named coefficients (photolysis rates and the three light coefficients included): 921"}));
