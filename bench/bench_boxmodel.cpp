@@ -649,10 +649,10 @@ int main(int argc, char** argv) {
     }
 
     bench::RunTimes seconds;
-    bench::RunTimesReporter reporter(seconds);
+    bench::RunTimesReporter reporter(seconds, bench::RunTimesReporter::Time::cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nQURN1 in-process (input, INT, listing) at the calculation's own EPS and CMIN\n");
+    std::printf("\nQURN1 in-process (input, INT, listing) at the calculation's own EPS and CMIN; CPU time\n");
     std::printf("%-10s %10s %8s %8s %6s %8s %8s\n", "calc", "ms/calc", "steps", "RHS", "Jac", "EPS", "CMIN");
     for (const Calculation& c : calcs) {
         if (!c.ok) continue;
@@ -664,7 +664,7 @@ int main(int argc, char** argv) {
     std::printf("\nours = INT (single precision); peer = %s,\n"
                 "BDF, dense, DQ Jacobian, double, same RHS; atol = rtol*CMIN; error: max relative deviation from\n"
                 "CVODE at rtol %.0e over the active species above CMIN at the output times; times: medians of\n"
-                "interleaved runs; equal: ours/peer at the same rtol (median of paired ratios); matched: ours/peer\n"
+                "interleaved runs (CPU); equal: ours/peer at the same rtol (median of paired ratios); matched: ours/peer\n"
                 "at ours' error (the peer's time interpolated log-log between its tolerances, '-' outside its range)\n",
                 BOX_PEER_LABEL, REF_RTOL);
     std::vector<bench::WorkPrecision> tables;

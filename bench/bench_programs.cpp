@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     SampleDir dir(bin);
     std::unique_ptr<SampleDir> other = against.empty() ? nullptr : std::make_unique<SampleDir>(against);
-    std::vector<bench::PairedTimer> timers(std::size(kSamples));
+    std::vector<bench::PairedTimer> timers(std::size(kSamples), bench::PairedTimer(bench::PairedTimer::Clock::wall));
     bool failed = false;
     for (std::size_t k = 0; k < std::size(kSamples); ++k) {
         const Sample& s = kSamples[k];
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         })->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     bench::RunTimes times;
-    bench::RunTimesReporter reporter(times);
+    bench::RunTimesReporter reporter(times, bench::RunTimesReporter::Time::wall);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nsample runs as processes, programs of %s\n", bin.c_str());

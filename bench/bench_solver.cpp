@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
 
     std::printf("\nours: LSODE, single precision; peer: %s\n"
-                "error: max relative deviation from CVODE at rtol 1e-12; times: medians of interleaved runs;\n"
+                "error: max relative deviation from CVODE at rtol 1e-12; times: medians of interleaved runs (CPU);\n"
                 "equal: ours/peer at the same rtol (median of paired ratios); matched: ours/peer at ours' error\n"
                 "(the peer's time interpolated log-log between its tolerances, '-' outside its range)\n",
                 BOX_PEER_LABEL);

@@ -4,6 +4,8 @@
 // time ratios at equal tolerance (a paired median of interleaved repeats) and
 // at matched accuracy (the peer's time interpolated log-log at our error).
 // Header only, without Google Benchmark, so the unit tests use it as it is.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -93,10 +95,16 @@ inline std::optional<double> peer_seconds_at_error(const std::vector<WorkPoint>&
     return std::exp(pts.front().second);  // a single point, hit exactly
 }
 
-// Interleaved timing of the two sides at one tolerance: each repeat runs both,
-// in alternating order, so drift of the machine falls on both alike.
+// Interleaved timing of the two sides: each repeat runs both, in alternating
+// order, so drift of the machine falls on both alike. In-process work is
+// timed by the thread's CPU clock (the machine is shared: waiting for a core
+// is not the solver's time); child processes need the wall clock.
 class PairedTimer {
 public:
+    enum class Clock { thread_cpu, wall };
+    PairedTimer() = default;
+    explicit PairedTimer(Clock clock) : clock_(clock) {}
+
     template <class Ours, class Peer>
     void repeat(Ours&& ours, Peer&& peer) {
         double t_ours = 0, t_peer = 0;
@@ -118,12 +126,20 @@ public:
     std::size_t repeats() const { return ours_.size(); }
 
 private:
-    template <class F>
-    static double timed(F& f) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double now() const {
+        if (clock_ == Clock::wall)
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        timespec ts{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
     }
+    template <class F>
+    double timed(F& f) const {
+        const double t0 = now();
+        f();
+        return now() - t0;
+    }
+    Clock clock_ = Clock::thread_cpu;
     std::vector<double> ours_, peer_, ratios_;
     unsigned long count_ = 0;
 };
