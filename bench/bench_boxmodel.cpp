@@ -490,21 +490,6 @@ std::string fit_input() {
 
 constexpr double REF_RTOL = 1.0e-10;
 
-bench::WorkPoint point(double rtol, double atol, bool ok, const Counts& c, const Trajectory& run,
-                       const Trajectory& ref, double floor) {
-    bench::WorkPoint p;
-    p.rtol = rtol;
-    p.atol = atol;
-    p.ok = ok;
-    if (!ok) return p;
-    p.error = max_relative_error(run, ref, floor);
-    p.steps = c.steps;
-    p.rhs = c.rhs;
-    p.jacobians = c.jacobians;
-    p.factorisations = c.factorisations;
-    return p;
-}
-
 struct Calculation {
     const char* name;
     const char* file;  // input name (the samples of the same name are QURN's)
@@ -546,8 +531,9 @@ bool prepare(Calculation& c) {
         Counts oc, tc;
         const bool o_ok = c.ours->integrate(&ours, &oc, static_cast<float>(rtol)) && ours.times == c.times;
         const bool t_ok = c.cvode->integrate(rtol, atol, c.times, &theirs, &tc);
-        c.table.ours.push_back(point(rtol, atol, o_ok, oc, ours, ref, c.floor));
-        c.table.peer.push_back(point(rtol, atol, t_ok, tc, theirs, ref, c.floor));
+        c.table.ours.push_back(bench::work_point(rtol, atol, o_ok, o_ok ? max_relative_error(ours, ref, c.floor) : 0.0, oc));
+        c.table.peer.push_back(
+            bench::work_point(rtol, atol, t_ok, t_ok ? max_relative_error(theirs, ref, c.floor) : 0.0, tc));
     }
     c.timers.resize(c.table.ours.size());
     c.table.paired_ratio.assign(c.table.ours.size(), 0.0);
@@ -575,14 +561,6 @@ void register_pairs(Calculation& c) {
             st.counters["peer_ms"] = c.timers[k].peer_seconds() * 1e3;
             st.counters["ratio"] = c.timers[k].ratio();
         })->Unit(benchmark::kMillisecond);
-    }
-}
-
-void collect_times(Calculation& c) {
-    for (std::size_t k = 0; k < c.timers.size(); ++k) {
-        c.table.ours[k].seconds = c.timers[k].ours_seconds();
-        c.table.peer[k].seconds = c.timers[k].peer_seconds();
-        c.table.paired_ratio[k] = c.timers[k].ratio();
     }
 }
 
@@ -670,7 +648,7 @@ int main(int argc, char** argv) {
     std::vector<bench::WorkPrecision> tables;
     for (Calculation& c : calcs) {
         if (!c.ok) continue;
-        collect_times(c);
+        c.table.take_times(c.timers);
         bench::print_table(stdout, c.table, "the peer");
         tables.push_back(c.table);
     }

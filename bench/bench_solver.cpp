@@ -212,20 +212,6 @@ struct CvodeRun {
 
 constexpr double ATOL = 1.0e-10;
 
-bench::WorkPoint point(double rtol, bool ok, const Stats& st, const Stats& ref) {
-    bench::WorkPoint p;
-    p.rtol = rtol;
-    p.atol = ATOL;
-    p.ok = ok;
-    if (!ok) return p;
-    p.error = max_relative_error(st, ref);
-    p.steps = st.steps;
-    p.rhs = st.rhs;
-    p.jacobians = st.jacobians;
-    p.factorisations = st.factorisations;
-    return p;
-}
-
 // One problem: both solvers, the reference, and a timer per tolerance.
 struct Comparison {
     Problem problem;
@@ -247,8 +233,8 @@ struct Comparison {
             Stats o, c;
             const bool o_ok = ours->integrate(static_cast<float>(rtol), static_cast<float>(ATOL), &o);
             const bool c_ok = peer->integrate(rtol, ATOL, &c);
-            table.ours.push_back(point(rtol, o_ok, o, ref));
-            table.peer.push_back(point(rtol, c_ok, c, ref));
+            table.ours.push_back(bench::work_point(rtol, ATOL, o_ok, o_ok ? max_relative_error(o, ref) : 0.0, o));
+            table.peer.push_back(bench::work_point(rtol, ATOL, c_ok, c_ok ? max_relative_error(c, ref) : 0.0, c));
         }
         timers.resize(table.ours.size());
         table.paired_ratio.assign(table.ours.size(), 0.0);
@@ -278,14 +264,6 @@ struct Comparison {
             })->Unit(benchmark::kMicrosecond);
         }
     }
-
-    void collect_times() {
-        for (std::size_t k = 0; k < timers.size(); ++k) {
-            table.ours[k].seconds = timers[k].ours_seconds();
-            table.peer[k].seconds = timers[k].peer_seconds();
-            table.paired_ratio[k] = timers[k].ratio();
-        }
-    }
 };
 
 }  // namespace
@@ -305,7 +283,7 @@ int main(int argc, char** argv) {
                 BOX_PEER_LABEL);
     std::vector<bench::WorkPrecision> tables;
     for (auto& c : comparisons) {
-        c->collect_times();
+        c->table.take_times(c->timers);
         bench::print_table(stdout, c->table, "the peer");
         tables.push_back(c->table);
     }

@@ -74,6 +74,23 @@ struct WorkPoint {
     long steps = 0, rhs = 0, jacobians = 0, factorisations = 0;
 };
 
+// A completed or failed integration at one tolerance; `counts` has the
+// solver's steps, rhs, jacobians and factorisations.
+template <class Counts>
+WorkPoint work_point(double rtol, double atol, bool ok, double error, const Counts& counts) {
+    WorkPoint p;
+    p.rtol = rtol;
+    p.atol = atol;
+    p.ok = ok;
+    if (!ok) return p;
+    p.error = error;
+    p.steps = counts.steps;
+    p.rhs = counts.rhs;
+    p.jacobians = counts.jacobians;
+    p.factorisations = counts.factorisations;
+    return p;
+}
+
 // Time of the peer at a given error, interpolated linearly in log(time) over
 // log(error) between the two of its points that bracket the error; none when
 // the error lies outside the peer's range (no extrapolation).
@@ -150,6 +167,16 @@ struct WorkPrecision {
     std::string problem;
     std::vector<WorkPoint> ours, peer;
     std::vector<double> paired_ratio;  // ours / peer at equal tolerance, per row (0: not timed)
+
+    // Times and paired ratios from the timers of the rows (class PairedTimer below).
+    template <class Timers>
+    void take_times(const Timers& timers) {
+        for (std::size_t k = 0; k < timers.size(); ++k) {
+            ours[k].seconds = timers[k].ours_seconds();
+            peer[k].seconds = timers[k].peer_seconds();
+            paired_ratio[k] = timers[k].ratio();
+        }
+    }
 
     std::optional<double> equal_ratio(std::size_t k) const {
         if (!ours[k].ok || !peer[k].ok || !(paired_ratio[k] > 0)) return std::nullopt;

@@ -14,6 +14,7 @@ cd "$(dirname "$0")/.."
 build="$(mkdir -p "${1:-build}" && cd "${1:-build}" && pwd)"
 prefix="$build/sundials-peer"
 work="$build/sundials-peer-work"
+command -v dpkg-source >/dev/null || { echo "dpkg-source is missing (apt-get install dpkg-dev)" >&2; exit 1; }
 version="$(dpkg-query -W -f='${Version}' libsundials-dev)"
 suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
 
@@ -27,12 +28,14 @@ apt_opts=(
   -o "Dir::Etc::SourceParts=/dev/null"
   -o "Dir::State::Lists=$work/apt/lists"
   -o "Dir::Cache=$work/apt/cache"
-  -o "APT::Sandbox::User=root"
 )
+# As root apt would hand the downloads to its sandbox user, who cannot write here.
+if [ "$(id -u)" -eq 0 ]; then apt_opts+=(-o "APT::Sandbox::User=root"); fi
 apt-get "${apt_opts[@]}" update
 (cd "$work/src" && apt-get "${apt_opts[@]}" source --download-only "sundials=$version")
 dsc="$(ls "$work"/src/sundials_*.dsc)"
-(cd "$work/src" && dpkg-source --no-check -x "$dsc" tree)
+# dpkg-source checks the tarballs against the .dsc, which apt checked against the signed index.
+(cd "$work/src" && dpkg-source -x "$dsc" tree)
 
 cmake -S "$work/src/tree" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
