@@ -525,6 +525,7 @@ bool prepare(Calculation& c) {
         if (!tight.integrate(REF_RTOL, REF_RTOL * c.floor, c.times, &ref, nullptr)) return false;
     }
     c.table.problem = std::string("QURN1/") + c.name;
+    c.table.peer_label = BOX_PEER_LABEL;
     for (double rtol : bench::kRtols) {
         const double atol = rtol * c.floor;
         Trajectory ours, theirs;
@@ -649,7 +650,7 @@ int main(int argc, char** argv) {
     for (Calculation& c : calcs) {
         if (!c.ok) continue;
         c.table.take_times(c.timers);
-        bench::print_table(stdout, c.table, "the peer");
+        bench::print_table(stdout, c.table);
         tables.push_back(c.table);
     }
     if (bench::write_csv(csv, tables))

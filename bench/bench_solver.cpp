@@ -229,6 +229,7 @@ struct Comparison {
                 std::fprintf(stderr, "%s: reference run failed\n", problem.name);
         }
         table.problem = problem.name;
+        table.peer_label = BOX_PEER_LABEL;
         for (double rtol : bench::kRtols) {
             Stats o, c;
             const bool o_ok = ours->integrate(static_cast<float>(rtol), static_cast<float>(ATOL), &o);
@@ -284,7 +285,7 @@ int main(int argc, char** argv) {
     std::vector<bench::WorkPrecision> tables;
     for (auto& c : comparisons) {
         c->table.take_times(c->timers);
-        bench::print_table(stdout, c->table, "the peer");
+        bench::print_table(stdout, c->table);
         tables.push_back(c->table);
     }
     const bool written = bench::write_csv(csv, tables);

@@ -165,6 +165,7 @@ private:
 // against row k of the other.
 struct WorkPrecision {
     std::string problem;
+    std::string peer_label;  // which peer ran (its build)
     std::vector<WorkPoint> ours, peer;
     std::vector<double> paired_ratio;  // ours / peer at equal tolerance, per row (0: not timed)
 
@@ -211,8 +212,8 @@ inline void print_ratio(std::FILE* out, std::optional<double> r) {
 
 // The table on `out`: one line per side and tolerance; on the line of ours the
 // ratios to the peer at equal tolerance and at matched accuracy.
-inline void print_table(std::FILE* out, const WorkPrecision& t, const char* peer_name) {
-    std::fprintf(out, "\n%s: work-precision, ours against %s\n", t.problem.c_str(), peer_name);
+inline void print_table(std::FILE* out, const WorkPrecision& t) {
+    std::fprintf(out, "\n%s: work-precision, ours against the peer\n", t.problem.c_str());
     std::fprintf(out, "  %-6s %8s %8s %11s %11s %8s %8s %6s %6s %8s %8s\n", "solver", "rtol", "atol", "error",
                  "us/integr.", "steps", "RHS", "Jac", "LU", "equal", "matched");
     for (std::size_t k = 0; k < t.ours.size(); ++k) {
@@ -228,19 +229,21 @@ inline void print_table(std::FILE* out, const WorkPrecision& t, const char* peer
 }
 
 inline std::string csv_header() {
-    return "problem,solver,rtol,atol,ok,error,seconds,steps,rhs,jacobians,lu,ratio_equal,ratio_matched\n";
+    return "problem,solver,rtol,atol,ok,error,seconds,steps,rhs,jacobians,lu,ratio_equal,ratio_matched,peer\n";
 }
 
 inline std::string csv_rows(const WorkPrecision& t) {
     std::string text;
-    char line[400];
+    std::string label = t.peer_label;  // a field of its own: no commas
+    std::replace(label.begin(), label.end(), ',', ';');
+    char line[600];
     auto row = [&](const char* side, const WorkPoint& p, std::optional<double> equal, std::optional<double> matched) {
         char e[32] = "", m[32] = "";
         if (equal) std::snprintf(e, sizeof e, "%.4g", *equal);
         if (matched) std::snprintf(m, sizeof m, "%.4g", *matched);
-        std::snprintf(line, sizeof line, "%s,%s,%.0e,%.0e,%d,%.4e,%.4e,%ld,%ld,%ld,%ld,%s,%s\n", t.problem.c_str(), side,
-                      p.rtol, p.atol, p.ok ? 1 : 0, p.error, p.seconds, p.steps, p.rhs, p.jacobians,
-                      p.factorisations, e, m);
+        std::snprintf(line, sizeof line, "%s,%s,%.0e,%.0e,%d,%.4e,%.4e,%ld,%ld,%ld,%ld,%s,%s,%s\n", t.problem.c_str(),
+                      side, p.rtol, p.atol, p.ok ? 1 : 0, p.error, p.seconds, p.steps, p.rhs, p.jacobians,
+                      p.factorisations, e, m, label.c_str());
         text += line;
     };
     for (std::size_t k = 0; k < t.ours.size(); ++k) {

@@ -47,5 +47,5 @@ cmake -S "$work/src/tree" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$work/build" -j4
 rm -rf "$prefix"
 cmake --install "$work/build" >/dev/null
-echo "SUNDIALS CVODE $version built from Debian's source package" >"$prefix/PEER"
+echo "SUNDIALS CVODE $version built from the Debian source package" >"$prefix/PEER"
 echo "Peer installed in $prefix; re-run cmake on $build to use it."

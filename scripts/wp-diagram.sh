@@ -13,16 +13,22 @@ command -v gnuplot >/dev/null || { echo "gnuplot is not installed (apt-get insta
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# One data file per problem and side: error, milliseconds, rtol; completed and timed points only.
+# One data file per problem and side: error, milliseconds, rtol; completed and
+# timed points only. The peer's build (last column) names its curve.
 awk -F, -v dir="$work" 'NR > 1 && $5 == 1 && $7 > 0 {
     key = $1; gsub(/[^A-Za-z0-9]/, "_", key)
     if (!(key in seen)) { seen[key] = 1; order[++n] = key; title[key] = $1 }
     print $6, $7 * 1000, $3 > (dir "/" key "." $2)
+    if ($2 == "peer" && peer == "") { peer = $14; gsub(/[^A-Za-z0-9 .;()+-]/, "", peer) }
   }
-  END { for (i = 1; i <= n; ++i) print order[i] "\t" title[order[i]] > (dir "/problems") }' "$csv"
+  END {
+    for (i = 1; i <= n; ++i) print order[i] "\t" title[order[i]] > (dir "/problems")
+    print peer > (dir "/peer")
+  }' "$csv"
 [ -s "$work/problems" ] || { echo "$csv holds no completed, timed points" >&2; exit 1; }
 
 panels="$(wc -l <"$work/problems")"
+peer="$(cat "$work/peer")"
 {
   echo "set terminal pngcairo size $((560 * panels)),460 font ',10'"
   echo "set output '$png'"
@@ -32,6 +38,7 @@ panels="$(wc -l <"$work/problems")"
   echo "set xlabel 'max relative error against the reference'"
   echo "set ylabel 'ms per integration'"
   echo "set key top right"
+  echo "set label 1 'peer: ${peer:-not named}' at graph 0.02, graph 0.04 font ',7'"
   echo "set grid"
   while IFS=$'\t' read -r key title; do
     echo "set title '$title'"

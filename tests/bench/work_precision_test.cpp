@@ -46,6 +46,7 @@ TEST(MatchedAccuracy, NothingOutsideThePeersRangeOrFromFailedOrUntimedPoints) {
 TEST(MatchedAccuracy, TableRatiosUseOursAtOursErrorAndThePairedMedianAtEqualTolerance) {
     bench::WorkPrecision t;
     t.problem = "P";
+    t.peer_label = "CVODE, optimised";
     t.ours = {timed(1e-3, 2e-3), timed(1e-1, 1e-3), timed(1e-3, 1e-3, false)};
     t.peer = {timed(1e-2, 1e-3), timed(1e-4, 1e-2), timed(1e-5, 5e-2)};
     t.paired_ratio = {0.5, 0.25, 0.0};
@@ -57,6 +58,7 @@ TEST(MatchedAccuracy, TableRatiosUseOursAtOursErrorAndThePairedMedianAtEqualTole
     const std::string csv = bench::csv_rows(t);
     EXPECT_NE(csv.find("P,ours,0e+00,0e+00,1,1.0000e-03,2.0000e-03,0,0,0,0,0.5,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("P,ours,0e+00,0e+00,0,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",CVODE; optimised\n"), std::string::npos) << csv;  // one field
 }
 
 TEST(RunTimes, AggregatesOfRepetitionsAreFoundUnderTheBenchmarksName) {
