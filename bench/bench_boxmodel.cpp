@@ -5,9 +5,11 @@
 //  - the same calculations integrated from their prepared start (model
 //    loaded, block read) by INT, and their right-hand side integrated by
 //    SUNDIALS CVODE (BDF, dense, difference-quotient Jacobian, double
-//    precision) at the same tolerances, both measured against CVODE at
-//    rtol 1e-10 (the right-hand side is single precision: that reference is
-//    good to about 1e-6);
+//    precision), as a work-precision table: both at rtol (EPS) 1e-2 to 1e-6
+//    with atol EPS*CMIN, timed interleaved, measured against CVODE at rtol
+//    1e-10 (the right-hand side is single precision: that reference is good
+//    to about 1e-6); also written as CSV (--csv=<file>, default
+//    bench_boxmodel.csv next to the program) for scripts/wp-diagram.sh;
 //  - a fit of two rate constants over three dark runs with synthetic data,
 //    time per iteration.
 #include <benchmark/benchmark.h>
@@ -25,14 +27,16 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "QURN1.h"
+#include "bench/bench_args.h"
+#include "bench/run_times_reporter.h"
 #include "boxmodel/chemistry/box_state.h"
 #include "boxmodel/chemistry/int.h"
 #include "boxmodel/fitting/opt.h"
@@ -99,8 +103,11 @@ private:
 };
 
 struct Counts {
-    long steps = 0, rhs = 0, jacobians = 0;
+    long steps = 0, rhs = 0, jacobians = 0, factorisations = 0;
 };
+
+// The solver's counts after INT; every iteration matrix is formed anew and factored.
+Counts solver_counts(const BoxState& s) { return {s.solver.NST, s.solver.NFE, s.solver.NJE, s.solver.NJE}; }
 
 // The blocks of a state without its connections (console, files, routines).
 void copy_blocks(BoxState& to, const BoxState& from) {
@@ -135,7 +142,7 @@ struct BenchSteps final : boxmodel::RunSteps {
     void INT(BoxState& s) override {
         if (keep_starts) copy_blocks(*starts.emplace_back(std::make_unique<BoxState>()), s);
         boxmodel::INT(s);
-        counts.push_back({s.solver.NST, s.solver.NFE, s.solver.NJE});
+        counts.push_back(solver_counts(s));
     }
     void OPTINI(BoxState& s) override { boxmodel::OPTINI(s); }
     void INTOPT(BoxState& s) override { boxmodel::INTOPT(s); }
@@ -229,13 +236,14 @@ struct Workbench {
         copy_blocks(*work, start);
         listing.clear();
     }
-    // INT from the start; false when the solver failed.
-    bool integrate(Trajectory* keep, Counts* counts) {
+    // INT from the start, at the run's EPS or the one given; false when the solver failed.
+    bool integrate(Trajectory* keep, Counts* counts, std::optional<float> eps = std::nullopt) {
         reload();
+        if (eps) work->run.EPS = *eps;
         recorder.keep = keep;
         boxmodel::INT(*work);
         recorder.keep = nullptr;
-        if (counts) *counts = {work->solver.NST, work->solver.NFE, work->solver.NJE};
+        if (counts) *counts = solver_counts(*work);
         return !work->run.LABORT;
     }
 };
@@ -243,15 +251,26 @@ struct Workbench {
 // ---- CVODE on the same right-hand side --------------------------------------
 
 // The right-hand side is DIFFUN, which works in single precision: the double
-// values go to the species array and the derivatives come back.
-void box_derivatives(BoxState& s, double t, const double* y, double* ydot) {
+// values go to the species array and the derivatives come back. CVODE runs
+// with the traps held off (its loose-tolerance trials reach states where the
+// mechanism's steady-state expressions divide by zero); a derivative that is
+// not finite then is a recoverable failure: CVODE retries with a smaller step.
+bool box_derivatives(BoxState& s, double t, const double* y, double* ydot) {
     auto& m = s.model;
     const int n = s.solver.NEQ;
     for (int i = 0; i < n; ++i) m.C(m.IFACT + i) = static_cast<float>(y[i]);
     float fdot[boxmodel::SolverBlock::MAXNEQ];
     boxmodel::DIFFUN(s, static_cast<float>(t), Span1<float>(fdot, n));
-    for (int i = 0; i < n; ++i) ydot[i] = fdot[i];
+    bool finite = true;
+    for (int i = 0; i < n; ++i) {
+        ydot[i] = fdot[i];
+        finite = finite && std::isfinite(fdot[i]);
+    }
+    return finite;
 }
+
+// CVODE's messages stay off the tables: a failed integration shows there.
+void quiet(int, const char*, const char*, char*, void*) {}
 
 struct CvodeRun {
     Workbench bench;
@@ -264,8 +283,10 @@ struct CvodeRun {
     void* mem = nullptr;
 
     static int rhs(sunrealtype t, N_Vector y, N_Vector ydot, void* user) {
-        box_derivatives(*static_cast<CvodeRun*>(user)->bench.work, t, N_VGetArrayPointer(y), N_VGetArrayPointer(ydot));
-        return 0;
+        return box_derivatives(*static_cast<CvodeRun*>(user)->bench.work, t, N_VGetArrayPointer(y),
+                               N_VGetArrayPointer(ydot))
+                   ? 0
+                   : 1;
     }
 
     // The difference-quotient Jacobian column by column, as CVODE's own, but
@@ -287,12 +308,13 @@ struct CvodeRun {
             const float below = static_cast<float>(yj);
             const float above = static_cast<float>(yj + inc);
             yv[j] = above;
-            box_derivatives(*r.bench.work, t, yv, N_VGetArrayPointer(tmp1));
+            const bool finite = box_derivatives(*r.bench.work, t, yv, N_VGetArrayPointer(tmp1));
             ++r.jacobian_rhs;
             yv[j] = yj;
             const double step = static_cast<double>(above) - static_cast<double>(below);
             double* col = SM_COLUMN_D(J, j);
             for (int i = 0; i < r.n; ++i) col[i] = (f1[i] - f0[i]) / step;
+            if (!finite) return 1;
         }
         return 0;
     }
@@ -309,7 +331,9 @@ struct CvodeRun {
         LS = SUNLinSol_Dense(y, A, ctx);
         CVodeSetLinearSolver(mem, LS, A);
         CVodeSetJacFn(mem, jacobian);
-        CVodeSetMaxNumSteps(mem, 10000000);
+        CVodeSetMaxNumSteps(mem, 100000);  // a failing trial ends in bounded time
+        CVodeSetMaxHnilWarns(mem, -1);
+        CVodeSetErrHandlerFn(mem, quiet, nullptr);
     }
     ~CvodeRun() {
         CVodeFree(&mem);
@@ -325,6 +349,7 @@ struct CvodeRun {
     // From T0 to each of the times (the first is T0 itself), as INT starts:
     // the coefficients at T0 and no time-dependent input taken yet.
     bool integrate(double rtol, double atol, const std::vector<double>& times, Trajectory* keep, Counts* counts) {
+        const platform::FloatTrapPause untrapped;
         bench.reload();
         BoxState& s = *bench.work;
         boxmodel::KCONST(s);
@@ -348,11 +373,13 @@ struct CvodeRun {
             }
         }
         if (counts) {
-            long nst = 0, nfe = 0, nje = 0;
+            long nst = 0, nfe = 0, nje = 0, nsetups = 0;
             CVodeGetNumSteps(mem, &nst);
             CVodeGetNumRhsEvals(mem, &nfe);
             CVodeGetNumJacEvals(mem, &nje);
-            *counts = {nst, nfe + jacobian_rhs, nje};  // Jacobian columns counted as in ours
+            CVodeGetNumLinSolvSetups(mem, &nsetups);
+            // Jacobian columns counted as in ours; CVODE refactors with an old Jacobian too.
+            *counts = {nst, nfe + jacobian_rhs, nje, nsetups};
         }
         return true;
     }
@@ -459,7 +486,7 @@ std::string fit_input() {
     return t.str();
 }
 
-// ---- benchmarks and the table ------------------------------------------------
+// ---- benchmarks and the tables -----------------------------------------------
 
 constexpr double REF_RTOL = 1.0e-10;
 
@@ -471,56 +498,77 @@ struct Calculation {
     std::unique_ptr<Workbench> ours;
     std::unique_ptr<CvodeRun> cvode;
     std::vector<double> times;
-    Counts our_counts, cvode_counts;
-    double our_error = 0, cvode_error = 0, floor = 0, rtol = 0, atol = 0;
+    double eps = 0, floor = 0;  // the run's EPS and CMIN
+    bench::WorkPrecision table;
+    std::vector<bench::PairedTimer> timers;
     bool ok = false;
 };
 
-// Collects the time per benchmark iteration for the table.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    explicit Collector(std::map<std::string, double>& seconds) : seconds_(seconds) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.iterations > 0 && !r.error_occurred)
-                seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    std::map<std::string, double>& seconds_;
-};
-
-// The calculation's program run, its prepared start, and both integrations
-// with their errors against the tight reference.
+// The calculation's program run, its prepared start, and both integrations at
+// every tolerance with their errors against the tight reference.
 bool prepare(Calculation& c) {
     write_file(std::string(c.file) + ".INT", c.input);
     c.program.steps.keep_starts = true;
     run_qurn1(c.file, c.program);
     if (!run_completed(c.program) || c.program.steps.starts.size() != 1) return false;
     const BoxState& start = *c.program.steps.starts[0];
-    c.rtol = start.run.EPS;
-    c.atol = start.run.EPS * start.run.CMIN;
+    c.eps = start.run.EPS;
     c.floor = start.run.CMIN;
     c.ours = std::make_unique<Workbench>(start);
-    Trajectory ours;
-    if (!c.ours->integrate(&ours, &c.our_counts)) return false;
-    c.times = ours.times;
+    Trajectory at_eps;
+    if (!c.ours->integrate(&at_eps, nullptr)) return false;
+    c.times = at_eps.times;
     c.cvode = std::make_unique<CvodeRun>(start);
-    Trajectory theirs, ref;
-    if (!c.cvode->integrate(c.rtol, c.atol, c.times, &theirs, &c.cvode_counts)) return false;
+    Trajectory ref;
     {
         CvodeRun tight(start);
-        if (!tight.integrate(REF_RTOL, c.atol * REF_RTOL / c.rtol, c.times, &ref, nullptr)) return false;
+        if (!tight.integrate(REF_RTOL, REF_RTOL * c.floor, c.times, &ref, nullptr)) return false;
     }
-    c.our_error = max_relative_error(ours, ref, c.floor);
-    c.cvode_error = max_relative_error(theirs, ref, c.floor);
+    c.table.problem = std::string("QURN1/") + c.name;
+    c.table.peer_label = BOX_PEER_LABEL;
+    for (double rtol : bench::kRtols) {
+        const double atol = rtol * c.floor;
+        Trajectory ours, theirs;
+        Counts oc, tc;
+        const bool o_ok = c.ours->integrate(&ours, &oc, static_cast<float>(rtol)) && ours.times == c.times;
+        const bool t_ok = c.cvode->integrate(rtol, atol, c.times, &theirs, &tc);
+        c.table.ours.push_back(bench::work_point(rtol, atol, o_ok, o_ok ? max_relative_error(ours, ref, c.floor) : 0.0, oc));
+        c.table.peer.push_back(
+            bench::work_point(rtol, atol, t_ok, t_ok ? max_relative_error(theirs, ref, c.floor) : 0.0, tc));
+    }
+    c.timers.resize(c.table.ours.size());
+    c.table.paired_ratio.assign(c.table.ours.size(), 0.0);
     return true;
+}
+
+// Each iteration integrates with both solvers, in turn; a side that failed
+// at that tolerance is left out.
+void register_pairs(Calculation& c) {
+    for (std::size_t k = 0; k < c.timers.size(); ++k) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s/rtol:%.0e", c.table.problem.c_str(), bench::kRtols[k]);
+        benchmark::RegisterBenchmark(name, [&c, k](benchmark::State& st) {
+            const double rtol = bench::kRtols[k];
+            const bool o_ok = c.table.ours[k].ok, t_ok = c.table.peer[k].ok;
+            for (auto _ : st)
+                c.timers[k].repeat(
+                    [&] {
+                        if (o_ok) benchmark::DoNotOptimize(c.ours->integrate(nullptr, nullptr, static_cast<float>(rtol)));
+                    },
+                    [&] {
+                        if (t_ok) benchmark::DoNotOptimize(c.cvode->integrate(rtol, rtol * c.floor, c.times, nullptr, nullptr));
+                    });
+            st.counters["ours_ms"] = c.timers[k].ours_seconds() * 1e3;
+            st.counters["peer_ms"] = c.timers[k].peer_seconds() * 1e3;
+            st.counters["ratio"] = c.timers[k].ratio();
+        })->Unit(benchmark::kMillisecond);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string csv = bench::csv_path(argc, argv, "bench_boxmodel");
     benchmark::Initialize(&argc, argv);
     // The program's arithmetic (traps, flush-to-zero) for every run here, ours and CVODE's alike.
     platform::enable_float_traps();
@@ -533,7 +581,6 @@ int main(int argc, char** argv) {
     calcs[1].file = "QSOLAR";
     calcs[1].input = kSolar;
     bool failed = false;
-    std::map<std::string, double> seconds;
 
     for (Calculation& c : calcs) {
         c.ok = prepare(c);
@@ -543,8 +590,7 @@ int main(int argc, char** argv) {
             continue;
         }
         Calculation* p = &c;
-        const std::string base = std::string("QURN1/") + c.name;
-        benchmark::RegisterBenchmark((base + "/program").c_str(), [p](benchmark::State& st) {
+        benchmark::RegisterBenchmark((std::string("QURN1/") + c.name + "/program").c_str(), [p](benchmark::State& st) {
             for (auto _ : st) {
                 ProgramRun r;
                 run_qurn1(p->file, r);
@@ -554,12 +600,7 @@ int main(int argc, char** argv) {
                 }
             }
         })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((base + "/INT").c_str(), [p](benchmark::State& st) {
-            for (auto _ : st) benchmark::DoNotOptimize(p->ours->integrate(nullptr, nullptr));
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((base + "/CVODE").c_str(), [p](benchmark::State& st) {
-            for (auto _ : st) benchmark::DoNotOptimize(p->cvode->integrate(p->rtol, p->atol, p->times, nullptr, nullptr));
-        })->Unit(benchmark::kMillisecond);
+        register_pairs(c);
     }
 
     const std::string fit = fit_input();
@@ -586,34 +627,39 @@ int main(int argc, char** argv) {
         })->Unit(benchmark::kMillisecond);
     }
 
-    Collector reporter(seconds);
+    bench::RunTimes seconds;
+    bench::RunTimesReporter reporter(seconds, bench::RunTimesReporter::Time::cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nQURN1: ours = INT (single precision), CVODE = BDF, dense, DQ Jacobian, double, same RHS;\n"
-                "rtol EPS, atol EPS*CMIN; error: max relative deviation from CVODE at rtol %.0e over the\n"
-                "active species above CMIN at the output times\n",
-                REF_RTOL);
-    std::printf("%-10s %-6s %10s %10s %8s %8s %6s %11s\n", "calc", "solver", "ms/calc", "ms/INT", "steps", "RHS", "Jac",
-                "max rel err");
+    std::printf("\nQURN1 in-process (input, INT, listing) at the calculation's own EPS and CMIN; CPU time\n");
+    std::printf("%-10s %10s %8s %8s %6s %8s %8s\n", "calc", "ms/calc", "steps", "RHS", "Jac", "EPS", "CMIN");
     for (const Calculation& c : calcs) {
         if (!c.ok) continue;
-        const std::string base = std::string("QURN1/") + c.name;
-        const double prog = seconds[base + "/program"], ours = seconds[base + "/INT"], theirs = seconds[base + "/CVODE"];
-        std::printf("%-10s %-6s %10.2f %10.2f %8ld %8ld %6ld %11.3e\n", c.name, "ours", prog * 1e3, ours * 1e3,
-                    c.our_counts.steps, c.our_counts.rhs, c.our_counts.jacobians, c.our_error);
-        std::printf("%-10s %-6s %10s %10.2f %8ld %8ld %6ld %11.3e\n", c.name, "CVODE", "", theirs * 1e3,
-                    c.cvode_counts.steps, c.cvode_counts.rhs, c.cvode_counts.jacobians, c.cvode_error);
-        if (theirs > 0.0 && c.cvode_counts.steps > 0)
-            std::printf("%-10s ours/CVODE: time %.2f  steps %.2f  RHS %.2f   (EPS %.0e, CMIN %.0e)\n", c.name,
-                        ours / theirs, static_cast<double>(c.our_counts.steps) / c.cvode_counts.steps,
-                        static_cast<double>(c.our_counts.rhs) / c.cvode_counts.rhs, c.rtol, c.floor);
-        const Counts& prog_counts = c.program.steps.counts.front();
-        if (prog_counts.steps != c.our_counts.steps || prog_counts.rhs != c.our_counts.rhs)
-            std::printf("%-10s note: the program's integration took %ld steps, %ld RHS\n", c.name, prog_counts.steps,
-                        prog_counts.rhs);
+        const Counts& pc = c.program.steps.counts.front();
+        std::printf("%-10s %10.2f %8ld %8ld %6ld %8.0e %8.0e\n", c.name,
+                    seconds.seconds(std::string("QURN1/") + c.name + "/program") * 1e3, pc.steps, pc.rhs, pc.jacobians,
+                    c.eps, c.floor);
     }
+    std::printf("\nours = INT (single precision); peer = %s,\n"
+                "BDF, dense, DQ Jacobian, double, same RHS; atol = rtol*CMIN; error: max relative deviation from\n"
+                "CVODE at rtol %.0e over the active species above CMIN at the output times; times: medians of\n"
+                "interleaved runs (CPU); equal: ours/peer at the same rtol (median of paired ratios); matched: ours/peer\n"
+                "at ours' error (the peer's time interpolated log-log between its tolerances, '-' outside its range)\n",
+                BOX_PEER_LABEL, REF_RTOL);
+    std::vector<bench::WorkPrecision> tables;
+    for (Calculation& c : calcs) {
+        if (!c.ok) continue;
+        c.table.take_times(c.timers);
+        bench::print_table(stdout, c.table);
+        tables.push_back(c.table);
+    }
+    if (bench::write_csv(csv, tables))
+        std::printf("\nwork-precision table written to %s\n", csv.c_str());
+    else
+        failed = true;
+
     if (fit_iterations > 0) {
-        const double ms = seconds["QURN1/FIT-K7-K8/fit"] * 1e3;
+        const double ms = seconds.seconds("QURN1/FIT-K7-K8/fit") * 1e3;
         std::printf("\nfit of %zu rate constants over %zu dark runs (synthetic data from the true values)\n",
                     std::size(kFitted), std::size(kDarkRuns));
         std::printf("%-10s %10s %8s %10s %12s\n", "fit", "iterations", "passes", "ms/fit", "ms/iteration");

@@ -1,6 +1,16 @@
-// Formatted-record writing speed, reported as fields per second.
+// Formatted-record writing speed, reported as fields per second, and the
+// engine against the C library's snprintf on the same values: (1P,G12.3)
+// with "%12.3G", (1P,E12.3) with "%12.3E", one field per record into the
+// same sink, the two sides interleaved; the ratio engine/snprintf is printed
+// at the end.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/work_precision.h"
 #include "platform/format_writer.h"
 #include "platform/string_records.h"
 
@@ -37,6 +47,62 @@ void BM_CsvRow200(benchmark::State& state) {
 }
 BENCHMARK(BM_CsvRow200);
 
+// Counts what it is given, so that neither side pays for keeping records.
+struct CountingSink final : platform::RecordSink {
+    std::size_t chars = 0;
+    void put_record(std::string_view r) override { chars += r.size(); }
+};
+
+// Concentrations, rates and counts of every size and sign a listing shows.
+std::vector<float> listing_values() {
+    std::vector<float> v;
+    for (int e = -30; e <= 30; e += 3)
+        for (float m : {1.0f, 2.5f, 9.999f, 0.5f, -3.25f}) v.push_back(m * std::pow(10.0f, static_cast<float>(e)));
+    v.push_back(0.0f);
+    return v;
+}
+
+struct Versus {
+    const char* layout;
+    const char* printf_format;
+    bench::PairedTimer timer;
+};
+Versus kVersus[] = {{"(1P,G12.3)", "%12.3G", {}}, {"(1P,E12.3)", "%12.3E", {}}};
+
+void BM_EngineVersusSnprintf(benchmark::State& state, Versus* vs) {
+    const platform::Layout layout(vs->layout);
+    const std::vector<float> values = listing_values();
+    CountingSink sink;
+    std::string buffer;
+    char text[64];
+    for (auto _ : state)
+        vs->timer.repeat(
+            [&] {
+                for (float x : values) platform::write_buffered(buffer, sink, layout, x);
+            },
+            [&] {
+                for (float x : values) {
+                    const int n = std::snprintf(text, sizeof text, vs->printf_format, static_cast<double>(x));
+                    sink.put_record(std::string_view(text, static_cast<std::size_t>(n)));
+                }
+            });
+    benchmark::DoNotOptimize(sink.chars);
+    state.counters["ratio"] = vs->timer.ratio();
+}
+BENCHMARK_CAPTURE(BM_EngineVersusSnprintf, G12_3, &kVersus[0]);
+BENCHMARK_CAPTURE(BM_EngineVersusSnprintf, E12_3, &kVersus[1]);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n%-12s %-8s %14s %14s %8s\n", "layout", "printf", "engine ns/fld", "printf ns/fld", "ratio");
+    const double n = static_cast<double>(listing_values().size());
+    for (const Versus& vs : kVersus)
+        if (vs.timer.repeats() > 0)
+            std::printf("%-12s %-8s %14.1f %14.1f %8.2f\n", vs.layout, vs.printf_format, vs.timer.ours_seconds() / n * 1e9,
+                        vs.timer.peer_seconds() / n * 1e9, vs.timer.ratio());
+    benchmark::Shutdown();
+    return 0;
+}

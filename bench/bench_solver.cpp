@@ -1,7 +1,9 @@
 // The box model's stiff solver (single precision, BDF with a finite-difference
 // iteration matrix) against SUNDIALS CVODE (double precision, BDF, dense direct
-// solver with difference-quotient Jacobian) on the same right-hand sides at
-// equal tolerances.  Accuracy is measured against CVODE at rtol 1e-12.
+// solver with difference-quotient Jacobian) on the same right-hand sides, as a
+// work-precision table: both at rtol 1e-2 to 1e-6, timed interleaved, errors
+// against CVODE at rtol 1e-12. Also written as CSV (--csv=<file>, default
+// bench_solver.csv next to the program) for scripts/wp-diagram.sh.
 #include <benchmark/benchmark.h>
 #include <cvode/cvode.h>
 #include <nvector/nvector_serial.h>
@@ -11,11 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_args.h"
+#include "bench/work_precision.h"
 #include "boxmodel/chemistry/block_solver.h"
 #include "boxmodel/chemistry/lsode.h"
 
@@ -74,7 +77,7 @@ Problem chain() {
 }
 
 struct Stats {
-    long steps = 0, rhs = 0, jacobians = 0;
+    long steps = 0, rhs = 0, jacobians = 0, factorisations = 0;
     std::vector<std::vector<double>> outputs;  // one vector per output time
 };
 
@@ -128,6 +131,7 @@ struct OurRun : boxmodel::SolverClient {
             keep->steps = blk.NST;
             keep->rhs = blk.NFE;
             keep->jacobians = blk.NJE;
+            keep->factorisations = blk.NJE;  // every iteration matrix is formed anew and factored
         }
         return true;
     }
@@ -189,101 +193,103 @@ struct CvodeRun {
             }
         }
         if (keep) {
-            long nst = 0, nfe = 0, nfels = 0, nje = 0;
+            long nst = 0, nfe = 0, nfels = 0, nje = 0, nsetups = 0;
             CVodeGetNumSteps(mem, &nst);
             CVodeGetNumRhsEvals(mem, &nfe);
             CVodeGetNumLinRhsEvals(mem, &nfels);
             CVodeGetNumJacEvals(mem, &nje);
+            CVodeGetNumLinSolvSetups(mem, &nsetups);
             keep->steps = nst;
             keep->rhs = nfe + nfels;  // difference-quotient columns counted as in ours
             keep->jacobians = nje;
+            keep->factorisations = nsetups;  // CVODE refactors with an old Jacobian too
         }
         return true;
     }
 };
 
-// ---- benchmarks and the comparison table -----------------------------------
+// ---- the work-precision table ----------------------------------------------
 
-constexpr double RTOL = 1.0e-4;
 constexpr double ATOL = 1.0e-10;
 
-struct Entry {
-    Stats stats;
-    double error = 0.0;
-    double seconds = 0.0;  // per integration, filled from the benchmark run
-};
+// One problem: both solvers, the reference, and a timer per tolerance.
+struct Comparison {
+    Problem problem;
+    std::unique_ptr<OurRun> ours;
+    std::unique_ptr<CvodeRun> peer;
+    bench::WorkPrecision table;
+    std::vector<bench::PairedTimer> timers;
 
-// Collects the time per integration of every benchmark for the table.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    explicit Collector(std::map<std::string, Entry>& e) : entries_(e) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            auto it = entries_.find(r.benchmark_name());
-            if (it != entries_.end() && r.iterations > 0)
-                it->second.seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    explicit Comparison(Problem p)
+        : problem(std::move(p)), ours(std::make_unique<OurRun>(problem)), peer(std::make_unique<CvodeRun>(problem)) {
+        Stats ref;
+        {
+            CvodeRun tight(problem);
+            if (!tight.integrate(1.0e-12, 1.0e-20, &ref))
+                std::fprintf(stderr, "%s: reference run failed\n", problem.name);
         }
-        ConsoleReporter::ReportRuns(runs);
+        table.problem = problem.name;
+        table.peer_label = BOX_PEER_LABEL;
+        for (double rtol : bench::kRtols) {
+            Stats o, c;
+            const bool o_ok = ours->integrate(static_cast<float>(rtol), static_cast<float>(ATOL), &o);
+            const bool c_ok = peer->integrate(rtol, ATOL, &c);
+            table.ours.push_back(bench::work_point(rtol, ATOL, o_ok, o_ok ? max_relative_error(o, ref) : 0.0, o));
+            table.peer.push_back(bench::work_point(rtol, ATOL, c_ok, c_ok ? max_relative_error(c, ref) : 0.0, c));
+        }
+        timers.resize(table.ours.size());
+        table.paired_ratio.assign(table.ours.size(), 0.0);
     }
 
-private:
-    std::map<std::string, Entry>& entries_;
+    // Each benchmark iteration runs both sides once, in turn; a side that
+    // failed at that tolerance is left out.
+    void register_benchmarks() {
+        for (std::size_t k = 0; k < timers.size(); ++k) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s/rtol:%.0e", problem.name, bench::kRtols[k]);
+            benchmark::RegisterBenchmark(name, [this, k](benchmark::State& st) {
+                const double rtol = bench::kRtols[k];
+                const bool o_ok = table.ours[k].ok, c_ok = table.peer[k].ok;
+                for (auto _ : st)
+                    timers[k].repeat(
+                        [&] {
+                            if (o_ok) benchmark::DoNotOptimize(ours->integrate(static_cast<float>(rtol),
+                                                                               static_cast<float>(ATOL), nullptr));
+                        },
+                        [&] {
+                            if (c_ok) benchmark::DoNotOptimize(peer->integrate(rtol, ATOL, nullptr));
+                        });
+                st.counters["ours_us"] = timers[k].ours_seconds() * 1e6;
+                st.counters["peer_us"] = timers[k].peer_seconds() * 1e6;
+                st.counters["ratio"] = timers[k].ratio();
+            })->Unit(benchmark::kMicrosecond);
+        }
+    }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string csv = bench::csv_path(argc, argv, "bench_solver");
     benchmark::Initialize(&argc, argv);
-    const std::vector<Problem> problems = {robertson(), chain()};
-    std::map<std::string, Entry> entries;
-    std::vector<std::unique_ptr<OurRun>> ours;
-    std::vector<std::unique_ptr<CvodeRun>> theirs;
+    std::vector<std::unique_ptr<Comparison>> comparisons;
+    for (Problem p : {robertson(), chain()}) comparisons.push_back(std::make_unique<Comparison>(std::move(p)));
+    for (auto& c : comparisons) c->register_benchmarks();
+    benchmark::RunSpecifiedBenchmarks();
 
-    for (const Problem& p : problems) {
-        Stats ref;
-        {
-            CvodeRun tight(p);
-            if (!tight.integrate(1.0e-12, 1.0e-20, &ref)) std::fprintf(stderr, "%s: reference run failed\n", p.name);
-        }
-        OurRun* o = ours.emplace_back(std::make_unique<OurRun>(p)).get();
-        CvodeRun* c = theirs.emplace_back(std::make_unique<CvodeRun>(p)).get();
-        const std::string on = std::string("LSODE/") + p.name;
-        const std::string cn = std::string("CVODE/") + p.name;
-        Entry& oe = entries[on];
-        Entry& ce = entries[cn];
-        if (!o->integrate(static_cast<float>(RTOL), static_cast<float>(ATOL), &oe.stats))
-            std::fprintf(stderr, "%s: LSODE failed\n", p.name);
-        if (!c->integrate(RTOL, ATOL, &ce.stats)) std::fprintf(stderr, "%s: CVODE failed\n", p.name);
-        oe.error = max_relative_error(oe.stats, ref);
-        ce.error = max_relative_error(ce.stats, ref);
-
-        benchmark::RegisterBenchmark(on.c_str(), [o](benchmark::State& st) {
-            for (auto _ : st) benchmark::DoNotOptimize(o->integrate(static_cast<float>(RTOL), static_cast<float>(ATOL), nullptr));
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(cn.c_str(), [c](benchmark::State& st) {
-            for (auto _ : st) benchmark::DoNotOptimize(c->integrate(RTOL, ATOL, nullptr));
-        })->Unit(benchmark::kMicrosecond);
+    std::printf("\nours: LSODE, single precision; peer: %s\n"
+                "error: max relative deviation from CVODE at rtol 1e-12; times: medians of interleaved runs (CPU);\n"
+                "equal: ours/peer at the same rtol (median of paired ratios); matched: ours/peer at ours' error\n"
+                "(the peer's time interpolated log-log between its tolerances, '-' outside its range)\n",
+                BOX_PEER_LABEL);
+    std::vector<bench::WorkPrecision> tables;
+    for (auto& c : comparisons) {
+        c->table.take_times(c->timers);
+        bench::print_table(stdout, c->table);
+        tables.push_back(c->table);
     }
-
-    Collector reporter(entries);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\nrtol %.0e, atol %.0e; error: max relative deviation from CVODE at rtol 1e-12\n", RTOL, ATOL);
-    std::printf("%-18s %12s %8s %8s %6s %12s\n", "run", "us/integr.", "steps", "RHS", "Jac", "max rel err");
-    for (const Problem& p : problems) {
-        for (const char* who : {"LSODE/", "CVODE/"}) {
-            const std::string name = std::string(who) + p.name;
-            const Entry& e = entries[name];
-            std::printf("%-18s %12.1f %8ld %8ld %6ld %12.3e\n", name.c_str(), e.seconds * 1.0e6, e.stats.steps,
-                        e.stats.rhs, e.stats.jacobians, e.error);
-        }
-        const Entry& o = entries[std::string("LSODE/") + p.name];
-        const Entry& c = entries[std::string("CVODE/") + p.name];
-        if (c.seconds > 0.0 && c.stats.steps > 0)
-            std::printf("%-18s time %.2f  steps %.2f  RHS %.2f  (ours/CVODE)\n", p.name, o.seconds / c.seconds,
-                        static_cast<double>(o.stats.steps) / c.stats.steps,
-                        static_cast<double>(o.stats.rhs) / c.stats.rhs);
-    }
+    const bool written = bench::write_csv(csv, tables);
+    if (written) std::printf("\nwork-precision table written to %s\n", csv.c_str());
     benchmark::Shutdown();
-    return 0;
+    return written ? 0 : 1;
 }

@@ -6,7 +6,9 @@
 
 namespace platform {
 
-Console::Console() : Console(std::cout, std::cin, std::cerr, ::isatty(0) == 1) {}
+Console::Console() : Console(std::cout, std::cin, std::cerr, ::isatty(0) == 1) {
+    flush_progress_ = ::isatty(1) == 1;
+}
 
 Console::Console(std::ostream& out, std::istream& in, std::ostream& err, bool input_echoes)
     : out_(&out), in_(&in), err_(&err), input_echoes_(input_echoes) {}
@@ -27,7 +29,7 @@ void Console::put_record(std::string_view record) {
             break;
     }
     out_->write(text.data(), static_cast<std::streamsize>(text.size()));
-    out_->flush();
+    if (control != '+' || flush_progress_) out_->flush();
     line_open_ = true;
 }
 

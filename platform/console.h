@@ -52,6 +52,10 @@ private:
     std::ostream* err_;
     bool input_echoes_;
     bool line_open_ = false;  // a line has been written whose newline is still owed
+    // A '+' line (a progress line overwriting the last) is flushed at once
+    // only for a watching terminal; into a file or pipe it leaves with the
+    // next line, so a run's progress costs a few writes, not one per update.
+    bool flush_progress_ = true;
 };
 
 }  // namespace platform

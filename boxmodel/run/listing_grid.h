@@ -45,8 +45,9 @@ public:
 private:
     void push(const platform::ValueRef& r) { refs_[static_cast<std::size_t>(n_refs_++)] = r; }
 
-    std::array<std::int32_t, kMaxEntries> index_{};
-    std::array<platform::ValueRef, kMaxRefs> refs_{};
+    // Left uninitialised (60 KB, one per table): only the first n_ entries are read.
+    std::array<std::int32_t, kMaxEntries> index_;
+    std::array<platform::ValueRef, kMaxRefs> refs_;
     int n_index_ = 0;
     int n_refs_ = 0;
 };
