@@ -1,5 +1,6 @@
 // The calibration table .TAB and the plot-description file .SPL, written
 // after the walk, one group per typed species/type record.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -175,7 +176,7 @@ void Table::plot(int16_t r) {
 void Table::record(int16_t r) {
     static const platform::Layout kHead("(/,A8,' (',A,')',3X,'(MinUnc =',I3,'%)')");
     const SpeciesTypeRecord& x = s_.records(r);
-    const auto rounded = static_cast<int16_t>(x.min_unc + 0.5F);
+    const auto rounded = static_cast<int16_t>(std::clamp(x.min_unc + 0.5F, -32768.0F, 32767.0F));
     platform::write(tab_, kHead, s_.species(x.species).name, s_.types(x.type).trimmed(), rounded);
     current_ = 0;
     start_ = x.first_cal <= s_.last_cal(r) ? s_.cals(x.first_cal).day : 0;
