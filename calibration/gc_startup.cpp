@@ -40,24 +40,13 @@ std::string species_list_path(platform::Console& con) {
 
 }  // namespace
 
-// Word K of the command tail into OUT; a word longer than OUT is refused.
-template <int N>
-void command_word(GcState& s, platform::Console& con, int16_t k, platform::FixedString<N>& out,
-                  std::string_view tail) {
-    const std::string_view w = textinput::field_text(s.fields, k, tail);
-    if (static_cast<int>(w.size()) > N)
-        fail(con, "Command word too long (at most " + std::to_string(N) + " characters): " + std::string(w));
-    int16_t l = 0;
-    textinput::PARSE1(s.fields, k, out, l, N, tail);
-}
-
 bool gc_startup(GcState& s, platform::Console& con, platform::Clock& clock, std::string_view tail) {
     textinput::PARSE0(s.fields, 4, tail, static_cast<int>(tail.size()));
     platform::FixedString<8> option;
-    command_word(s, con, 1, s.calname, tail);
-    command_word(s, con, 2, s.outname, tail);
-    command_word(s, con, 3, s.listname, tail);
-    command_word(s, con, 4, option, tail);
+    command_word(s.fields, con, 1, s.calname, tail);
+    command_word(s.fields, con, 2, s.outname, tail);
+    command_word(s.fields, con, 3, s.listname, tail);
+    command_word(s.fields, con, 4, option, tail);
     if (s.calname.blank()) {
         for (const char* line : kHelp) say(con, line);
         return false;

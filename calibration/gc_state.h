@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FENDRIL/linfit.h"
-#include "calibration/assignment_fit.h"
+#include "calibration/cal_tables.h"
 #include "platform/array1.h"
 #include "platform/fixed_string.h"
 #include "textinput/fields.h"
@@ -25,23 +25,11 @@ constexpr int MXCALA = 100;  // fit points of one assignment
 constexpr int MAXRUN = 4000; // run entries
 constexpr int MAXEC = 200;   // GC run-id list
 
-using Name8 = platform::FixedString<8>;
-using Name40 = platform::FixedString<40>;
-
-// Assignment kinds.
-constexpr int16_t kLine = 1, kAverage = 2, kFixed = 3;
-// Memberships of a calibration besides k > 0 (opens assignment k).
-constexpr int16_t kMember = 0, kClosing = -1, kRejected = -2;
 // Type list entries 1 and 2.
 constexpr int16_t kUnknownType = 1, kBlankType = 2;
-// End day of an assignment still open at the end of the file.
-constexpr int16_t kOpenEnd = 32767;
 
-struct Calibration {
-    int16_t day = 0;
-    float factor = 0, sdev = 0, rtime = 0;
-    int16_t member = 0;
-};
+using Name8 = platform::FixedString<8>;
+using Name40 = platform::FixedString<40>;
 
 struct SpeciesTypeRecord {
     int16_t species = 0;
@@ -52,17 +40,6 @@ struct SpeciesTypeRecord {
     int16_t runs = 0;  // runs assigned; after the walk, runs written
     int16_t assignments_tabulated = 0;
     float avg_unc = 0, max_unc = 0, min_unc_seen = 9.99E9F;
-};
-
-struct Assignment : AssignmentFit {
-    int16_t record = 0;
-    int16_t start = 0;
-    int16_t end = 0;  // while open: the day of its last calibration so far
-    bool open = false;
-    int16_t first = 0, last = 0;
-    int16_t origin = 0;
-    float wlow = 0, whigh = 0;
-    int16_t runs = 0;
 };
 
 struct RunEntry {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "calibration/cal_plot.h"
 #include "calibration/gdorvan.h"
 #include "calibration/helpers.h"
 #include "calibration/plot_runs.h"
@@ -31,30 +32,14 @@ public:
 private:
     void row(int16_t c);
     void plot(int16_t r);
-    float fitted(const Assignment& a, int16_t day) const {
-        return a.A + a.B * static_cast<float>(day - a.origin);
-    }
-    platform::FixedString<6> uncertainty(int16_t k, int16_t day);
+    platform::FixedString<6> uncertainty(int16_t k, int16_t day) { return unc_(k, s_.asts(k), day); }
 
     GcState& s_;
     platform::TextFile& tab_;
     platform::TextFile& spl_;
-    int16_t current_ = 0, start_ = 0, restored_ = 0;
+    UncertaintyText unc_{s_.fit};
+    int16_t current_ = 0, start_ = 0;
 };
-
-platform::FixedString<6> Table::uncertainty(int16_t k, int16_t day) {
-    Assignment& a = s_.asts(k);
-    const float F = fitted(a, day);
-    if (a.kind == kAverage) return pct(a.SA, F);
-    if (a.kind != kLine) return {};
-    if (restored_ != k) {
-        lumping::LFTDAT(s_.fit, 2, a.line.all());
-        restored_ = k;
-    }
-    float SY = 0;
-    lumping::LFTSY(s_.fit, static_cast<float>(day - a.origin), SY);
-    return pct(SY, F);
-}
 
 void Table::row(int16_t c) {
     static const platform::Layout kT1(
@@ -117,12 +102,7 @@ void Table::row(int16_t c) {
 }
 
 void Table::plot(int16_t r) {
-    static const platform::Layout kPoint("(I5,1P,3E11.3)");
     static const platform::Layout kGroup("(/,'* ',A,T22,'[',I3,' Runs]',/,'A Calibrations')");
-    static const platform::Layout kRejectedFirst("(/,'B Rejected Calibration')");
-    static const platform::Layout kRejectedNext("(/,'B')");
-    static const platform::Layout kBack("(/,'A')");
-    static const platform::Layout kSegment("(/,'1',/,(I5,1P,E11.3))");
     const SpeciesTypeRecord& x = s_.records(r);
     const int16_t first = x.first_cal, last = s_.last_cal(r);
     const int ncal = last - first + 1;
@@ -136,30 +116,11 @@ void Table::plot(int16_t r) {
         spl_.put_record("* " + title);
         spl_.put_record("A Calibrations");
     }
-    bool rejected_seen = false;
-    for (int16_t c = first; c <= last; ++c) {
-        const Calibration& cal = s_.cals(c);
-        auto put_point = [&] {
-            if (cal.sdev != 0.0F)
-                platform::write(spl_, kPoint, cal.day, cal.factor, cal.factor * cal.sdev);
-            else
-                platform::write(spl_, kPoint, cal.day, cal.factor);
-        };
-        if (cal.member == kClosing) {
-            platform::write(spl_, kPoint, cal.day, 0.0F);
-        } else if (cal.member == kRejected) {
-            platform::write(spl_, rejected_seen ? kRejectedNext : kRejectedFirst);
-            rejected_seen = true;
-            put_point();
-            platform::write(spl_, kBack);
-        } else if (cal.factor > 0.0F) {
-            put_point();
-        }
-    }
+    plot_calibrations(spl_, platform::Span1<const Calibration>(s_.cals.data(), MAXCAL), first, last, 'B');
     for (int a = 1; a <= s_.nast; ++a) {
         const Assignment& x2 = s_.asts(a);
         if (x2.record != r) continue;
-        platform::write(spl_, kSegment, x2.start, fitted(x2, x2.start), x2.end, fitted(x2, x2.end));
+        plot_segment(spl_, x2);
     }
     if (x.runs == 0) return;
     RunSeries series(spl_);

@@ -10,6 +10,7 @@
 #include "platform/array1.h"
 #include "platform/console.h"
 #include "platform/fixed_string.h"
+#include "textinput/fields.h"
 
 namespace calibration {
 
@@ -42,6 +43,18 @@ void say(platform::Console& con, std::string_view text);
 // A message, then the end of the program with exit status 2.
 [[noreturn]] void fail(platform::Console& con, std::string_view text);
 [[noreturn]] void fail_quietly();
+
+// Word K of a split command tail into OUT; a word longer than OUT is
+// refused (status 2), never cut to another name.
+template <int N>
+void command_word(const textinput::FieldTable& fields, platform::Console& con, int16_t k,
+                  platform::FixedString<N>& out, std::string_view tail) {
+    const std::string_view w = textinput::field_text(fields, k, tail);
+    if (static_cast<int>(w.size()) > N)
+        fail(con, "Command word too long (at most " + std::to_string(N) + " characters): " + std::string(w));
+    int16_t l = 0;
+    textinput::PARSE1(fields, k, out, l, N, tail);
+}
 
 // a / b without overflow or division by zero: b = 0 gives a, a quotient beyond
 // the single-precision range the largest value of its sign.
