@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "calibration/assignment_fit.h"
+#include "platform/array1.h"
+#include "platform/console.h"
 
 namespace calibration {
 
@@ -31,6 +33,12 @@ struct Assignment : AssignmentFit {
     float wlow = 0, whigh = 0;    // factor window of the fit (GC program)
     int16_t runs = 0;
 };
+
+// The points of an assignment's fit: its members and openings with a
+// positive factor, X = day - origin (set here to its first calibration's
+// day), Y = factor.  More than X's capacity: "Increase MXCALA", status 2.
+int16_t fit_points_of(Assignment& a, const platform::Span1<const Calibration>& cals, platform::Span1<float> X,
+                      platform::Span1<float> Y, platform::Console& con);
 
 // The fitted value of an assignment on a day.
 inline float fitted(const Assignment& a, int16_t day) { return a.A + a.B * static_cast<float>(day - a.origin); }

@@ -69,8 +69,7 @@ void flagged(platform::RecordSink& out, int16_t ISTAT, const platform::FixedStri
 }  // namespace
 
 void CPOOUT(platform::RecordSink& out, int16_t ISTAT, const platform::FixedString<8>& SPNAME,
-            const platform::FixedString<8>& RUNID, float F, float U, const platform::FixedString<4>& INST,
-            float UMIN) {
+            const platform::FixedString<8>& RUNID, float F, float U, const platform::FixedString<4>& INST, float UMIN) {
     if (RUNID(2) == '#' || RUNID(2) == '*')
         flagged(out, ISTAT, SPNAME, RUNID, F, U, INST, UMIN);
     else

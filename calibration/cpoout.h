@@ -13,7 +13,6 @@ namespace calibration {
 // value); UMIN is a fraction.  A run id whose second character is "#" or "*"
 // is a flagged (date-matched) id.
 void CPOOUT(platform::RecordSink& out, int16_t ISTAT, const platform::FixedString<8>& SPNAME,
-            const platform::FixedString<8>& RUNID, float F, float U, const platform::FixedString<4>& INST,
-            float UMIN);
+            const platform::FixedString<8>& RUNID, float F, float U, const platform::FixedString<4>& INST, float UMIN);
 
 }  // namespace calibration

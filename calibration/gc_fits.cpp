@@ -16,23 +16,16 @@ void fit_assignments(GcState& s, platform::Console& con) {
     platform::Array1<float, MXCALA> X{}, Y{};
     for (int a = 1; a <= s.nast; ++a) {
         Assignment& x = s.asts(a);
-        x.origin = s.cals(x.first).day;
-        int16_t n = 0;
-        for (int c = x.first; c <= x.last; ++c) {
-            const Calibration& cal = s.cals(c);
-            if (cal.member < 0 || cal.factor <= 0.0F) continue;
-            if (n >= MXCALA) fail(con, "Increase MXCALA");
-            ++n;
-            X(n) = static_cast<float>(cal.day - x.origin);
-            Y(n) = cal.factor;
-        }
+        const int16_t n =
+            fit_points_of(x, platform::Span1<const Calibration>(s.cals.data(), MAXCAL), X.all(), Y.all(), con);
         x.wlow = 9.9E16F;  // no point: a window that holds no factor
         x.whigh = 0.0F;
         if (n > 0) {
             x.wlow = *std::min_element(Y.data(), Y.data() + n) / s.range_factor;
             x.whigh = *std::max_element(Y.data(), Y.data() + n) * s.range_factor;
         }
-        fit_points(s.fit, x, n, platform::Span1<const float>(X.data(), MXCALA), platform::Span1<const float>(Y.data(), MXCALA), -1.0F);
+        fit_points(s.fit, x, n, platform::Span1<const float>(X.data(), MXCALA),
+                   platform::Span1<const float>(Y.data(), MXCALA), -1.0F);
     }
 }
 

@@ -20,8 +20,7 @@ bool append_log(GcState& s, platform::Console& con) {
         log.put_record("Instrument    ,Species ,Type    ,Cals,Asns,Runs,AvUnc,MxUnc,MnUnc,Notes");
         log.put_record("");
     }
-    static const platform::Layout kLine(
-        "(A4,',',A8,1X,',',A8,',',A8,',',I3,',',I4,',',I5,3(',',2P,F5.0))");
+    static const platform::Layout kLine("(A4,',',A8,1X,',',A8,',',A8,',',I3,',',I4,',',I5,3(',',2P,F5.0))");
     bool first = true;
     for (int r = 1; r <= s.nspe; ++r) {
         const SpeciesTypeRecord& x = s.records(r);

@@ -168,9 +168,9 @@ void read_runs(GcState& s, platform::Console& con) {
     read_id_list(s, con);
     if (s.listname.blank()) return;
     RunReader reader(s, con);
-    read_run_listing(con, s.listname.trimmed(),
-                     {[&](std::string_view l) { return reader.header(l); },
-                      [&](const ListedRun& r) { return reader.run(r); }});
+    read_run_listing(
+        con, s.listname.trimmed(),
+        {[&](std::string_view l) { return reader.header(l); }, [&](const ListedRun& r) { return reader.run(r); }});
     static const platform::Layout kEnd("(1X,'Runs with data for \"',A,'\" (',A4,') = ',I7)");
     platform::write(con, kEnd, s.label.trimmed(), s.inst, s.nrun);
 }

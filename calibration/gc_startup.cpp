@@ -11,21 +11,6 @@ namespace calibration {
 
 namespace {
 
-const char* const kHelp[] = {
-    "Applies calibration assignments to GC data.",
-    "Use:  GDORVAN calfile [outname] [insfile]",
-    "Where:",
-    " - calfile.CAL has calibration data.",
-    " - insfile is optional RKROV2 output file that can be used to see what runs",
-    "   are affected by these calibrations.",
-    "Output files:",
-    " - outname.SPL gives plot file with calibration fits",
-    "If relevant runs are found in insfile, then run factors are shown on .SPL",
-    "file, and following are also output:",
-    " - outname.OUT gives chronological summary of calibration data and runs",
-    " - outname.CPO gives EDKROV commands to apply new factors",
-};
-
 // The chamber species list path: KROVDATA= of MODELING.PRM before the file's
 // name.  A path longer than the 40 characters a name holds is refused, never
 // cut to a different file's name.
@@ -48,7 +33,7 @@ bool gc_startup(GcState& s, platform::Console& con, platform::Clock& clock, std:
     command_word(s.fields, con, 3, s.listname, tail);
     command_word(s.fields, con, 4, option, tail);
     if (s.calname.blank()) {
-        for (const char* line : kHelp) say(con, line);
+        help_text(con, "Applies calibration assignments to GC data.", "Use:  GDORVAN calfile [outname] [insfile]");
         return false;
     }
     if (s.outname.blank()) s.outname = s.calname;
@@ -85,6 +70,8 @@ void read_chamber_species(GcState& s, platform::Console& con, std::string_view p
     if (s.nnam == 0) fail(con, "No data in " + std::string(path));
 }
 
-std::string output_name(const GcState& s, std::string_view ext) { return std::string(s.outname.trimmed()) + std::string(ext); }
+std::string output_name(const GcState& s, std::string_view ext) {
+    return std::string(s.outname.trimmed()) + std::string(ext);
+}
 
 }  // namespace calibration

@@ -14,16 +14,16 @@
 
 namespace calibration {
 
-constexpr int MAXNAM = 400;  // chamber species list
-constexpr int MAXBRK = 20;   // CHANGES days
-constexpr int MAXVOC = 50;   // species list, unrecognized list
-constexpr int Maxtyp = 20;   // type list
-constexpr int MAXSPE = 200;  // species/type records
-constexpr int MAXCAL = 500;  // calibrations
-constexpr int MAXAST = 200;  // calibration assignments
-constexpr int MXCALA = 100;  // fit points of one assignment
-constexpr int MAXRUN = 4000; // run entries
-constexpr int MAXEC = 200;   // GC run-id list
+constexpr int MAXNAM = 400;   // chamber species list
+constexpr int MAXBRK = 20;    // CHANGES days
+constexpr int MAXVOC = 50;    // species list, unrecognized list
+constexpr int Maxtyp = 20;    // type list
+constexpr int MAXSPE = 200;   // species/type records
+constexpr int MAXCAL = 500;   // calibrations
+constexpr int MAXAST = 200;   // calibration assignments
+constexpr int MXCALA = 100;   // fit points of one assignment
+constexpr int MAXRUN = 4000;  // run entries
+constexpr int MAXEC = 200;    // GC run-id list
 
 // Type list entries 1 and 2.
 constexpr int16_t kUnknownType = 1, kBlankType = 2;

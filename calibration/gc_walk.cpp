@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calibration/cal_plot.h"
 #include "calibration/cpoout.h"
 #include "calibration/gdorvan.h"
 #include "calibration/helpers.h"
@@ -38,8 +39,7 @@ private:
     platform::TextFile* cpo_;
     int16_t rec_ = 0;
     int16_t current_ = 0;
-    int16_t last_day_ = 0;
-    bool had_cal_ = false;  // a member or opening calibration came before in the record
+    WalkDays days_;
     int16_t written_ = 0;
     int16_t nunc_ = 0;
     float sum_ = 0, largest_ = 0, smallest_ = 9.99E9F;
@@ -107,8 +107,6 @@ void Walk::unassigned(int16_t e, std::string_view text, float err) {
 // (0 for a trailing run).
 void Walk::evaluated(int16_t e, int16_t c, bool trailing) {
     static const platform::Layout kRun("(1X,I4,7X,A8,1P,E11.3,E12.3,1X,A6,1X,A6,A,A)");
-    static const platform::Layout kDays2("(I7,I6)");
-    static const platform::Layout kDays1("(I7)");
     RunEntry& run = s_.runs(e);
     Assignment& a = s_.asts(current_);
     float F = 0, SY = 0;
@@ -129,16 +127,11 @@ void Walk::evaluated(int16_t e, int16_t c, bool trailing) {
     }
     run.fnew = F;
     run.status = current_;
-    const int16_t since = static_cast<int16_t>(run.day - last_day_);
-    std::string days;
-    if (!trailing && s_.cals(c).member == kMember)
-        days = platform::write_string(kDays2, since, static_cast<int16_t>(run.day - s_.cals(c).day));
-    else
-        days = platform::write_string(kDays1, since) + (trailing ? "" : "      ");
+    const std::string days = days_.days_text(run.day, trailing ? nullptr : &s_.cals(c));
     const bool too_long = trailing && a.end < run.day;
     if (out_ != nullptr)
-        platform::write(*out_, kRun, run.day, run.id, run.fold, F, pct(F - run.fold, run.fold), pct(SY, F),
-                        trim_right(days), too_long ? "  (too long)" : "");
+        platform::write(*out_, kRun, run.day, run.id, run.fold, F, pct(F - run.fold, run.fold), pct(SY, F), days,
+                        too_long ? "  (too long)" : "");
     const float umin = s_.records(rec_).min_unc / 100.0F;
     if (too_long) {
         command(-2, e, F, SY, umin);
@@ -157,16 +150,8 @@ void Walk::calibration(int16_t c) {
     static const platform::Layout kNull("(I5,2X,'Cal',I3,32X,I19)");
     static const platform::Layout kNoCal("(I5,1X,A)");
     const Calibration& x = s_.cals(c);
-    const int16_t since = static_cast<int16_t>(x.day - last_day_);
     if (x.member == kMember) {
-        if (out_ != nullptr) {
-            if (had_cal_)
-                platform::write(*out_, kCal, x.day, current_, x.factor, since);
-            else
-                platform::write(*out_, kCal, x.day, current_, x.factor);
-        }
-        last_day_ = x.day;
-        had_cal_ = true;
+        days_.calibration_line(out_, kCal, kNull, x, current_);
     } else if (x.member == kClosing) {
         if (current_ != 0) {
             Assignment& a = s_.asts(current_);
@@ -178,18 +163,7 @@ void Walk::calibration(int16_t c) {
     } else if (x.member > 0) {
         current_ = x.member;
         lumping::LFTDAT(s_.fit, 2, s_.asts(current_).line.all());
-        if (out_ != nullptr) {
-            if (x.factor > 0.0F && had_cal_)
-                platform::write(*out_, kCal, x.day, current_, x.factor, since);
-            else if (x.factor > 0.0F)
-                platform::write(*out_, kCal, x.day, current_, x.factor);
-            else if (had_cal_)
-                platform::write(*out_, kNull, x.day, current_, since);
-            else
-                platform::write(*out_, kCal, x.day, current_);
-        }
-        last_day_ = x.day;
-        had_cal_ = true;
+        days_.calibration_line(out_, kCal, kNull, x, current_);
         point(x.day, -1.0F);
     }
 }
@@ -197,8 +171,7 @@ void Walk::calibration(int16_t c) {
 void Walk::record(int16_t r) {
     rec_ = r;
     current_ = 0;
-    last_day_ = 0;
-    had_cal_ = false;
+    days_ = WalkDays{};
     written_ = 0;
     nunc_ = 0;
     sum_ = largest_ = 0.0F;

@@ -100,6 +100,24 @@ void fail(platform::Console& con, std::string_view text) {
 
 void fail_quietly() { platform::stop("", 2); }
 
+void help_text(platform::Console& con, std::string_view what, std::string_view use) {
+    static const char* const kShared[] = {
+        "Where:",
+        " - calfile.CAL has calibration data.",
+        " - insfile is optional RKROV2 output file that can be used to see what runs",
+        "   are affected by these calibrations.",
+        "Output files:",
+        " - outname.SPL gives plot file with calibration fits",
+        "If relevant runs are found in insfile, then run factors are shown on .SPL",
+        "file, and following are also output:",
+        " - outname.OUT gives chronological summary of calibration data and runs",
+        " - outname.CPO gives EDKROV commands to apply new factors",
+    };
+    say(con, what);
+    say(con, use);
+    for (const char* line : kShared) say(con, line);
+}
+
 float ratio(float a, float b) {
     if (b == 0.0F) return a;
     const double q = static_cast<double>(a) / static_cast<double>(b);

@@ -47,14 +47,18 @@ void say(platform::Console& con, std::string_view text);
 // Word K of a split command tail into OUT; a word longer than OUT is
 // refused (status 2), never cut to another name.
 template <int N>
-void command_word(const textinput::FieldTable& fields, platform::Console& con, int16_t k,
-                  platform::FixedString<N>& out, std::string_view tail) {
+void command_word(const textinput::FieldTable& fields, platform::Console& con, int16_t k, platform::FixedString<N>& out,
+                  std::string_view tail) {
     const std::string_view w = textinput::field_text(fields, k, tail);
     if (static_cast<int>(w.size()) > N)
         fail(con, "Command word too long (at most " + std::to_string(N) + " characters): " + std::string(w));
     int16_t l = 0;
     textinput::PARSE1(fields, k, out, l, N, tail);
 }
+
+// The help text of a calibration program: its first two lines, then what
+// both programs share.
+void help_text(platform::Console& con, std::string_view what, std::string_view use);
 
 // a / b without overflow or division by zero: b = 0 gives a, a quotient beyond
 // the single-precision range the largest value of its sign.

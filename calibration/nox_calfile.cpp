@@ -13,21 +13,6 @@ namespace calibration {
 
 namespace {
 
-const char* const kHelp[] = {
-    "Applies calibration assignments to  data.",
-    "Use:  DORVAN calfile [outname] [insfile]",
-    "Where:",
-    " - calfile.CAL has calibration data.",
-    " - insfile is optional RKROV2 output file that can be used to see what runs",
-    "   are affected by these calibrations.",
-    "Output files:",
-    " - outname.SPL gives plot file with calibration fits",
-    "If relevant runs are found in insfile, then run factors are shown on .SPL",
-    "file, and following are also output:",
-    " - outname.OUT gives chronological summary of calibration data and runs",
-    " - outname.CPO gives EDKROV commands to apply new factors",
-};
-
 void translate_species(NoxState& s) {
     using nox::SpeciesClass;
     if (s.species == "NOx" || s.species == "NOX" || s.species == "NO") {
@@ -186,7 +171,7 @@ bool nox_startup(NoxState& s, platform::Console& con, platform::Clock& clock, st
     command_word(s.fields, con, 2, s.outname, tail);
     command_word(s.fields, con, 3, s.listname, tail);
     if (s.calname.blank()) {
-        for (const char* line : kHelp) say(con, line);
+        help_text(con, "Applies calibration assignments to  data.", "Use:  DORVAN calfile [outname] [insfile]");
         return false;
     }
     if (s.outname.blank()) s.outname = s.calname;
@@ -209,16 +194,8 @@ void fit_nox_assignments(NoxState& s, platform::Console& con) {
     platform::Array1<float, nox::MXCALA> X{}, Y{};
     for (int k = 1; k <= s.nast; ++k) {
         Assignment& a = s.asts(k);
-        a.origin = s.cals(a.first).day;
-        int16_t n = 0;
-        for (int c = a.first; c <= a.last; ++c) {
-            const Calibration& cal = s.cals(c);
-            if (cal.member < 0 || cal.factor <= 0.0F) continue;
-            if (n >= nox::MXCALA) fail(con, "Increase MXCALA");
-            ++n;
-            X(n) = static_cast<float>(cal.day - a.origin);
-            Y(n) = cal.factor;
-        }
+        const int16_t n =
+            fit_points_of(a, platform::Span1<const Calibration>(s.cals.data(), nox::MAXCAL), X.all(), Y.all(), con);
         fit_points(s.fit, a, n, platform::Span1<const float>(X.data(), nox::MXCALA),
                    platform::Span1<const float>(Y.data(), nox::MXCALA), 0.0F);
     }

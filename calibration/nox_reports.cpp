@@ -20,8 +20,7 @@ std::string runs_text(int16_t n) {
 }
 
 void table_rows(NoxState& s, platform::TextFile& tab) {
-    static const platform::Layout kD1(
-        "(A8,1X,I5,F8.3,2P,F7.1,'%',3X,2I5,2X,A2,0P,F8.3,2A6,1X,A7,F9.3,A6,1P,E11.2,A6)");
+    static const platform::Layout kD1("(A8,1X,I5,F8.3,2P,F7.1,'%',3X,2I5,2X,A2,0P,F8.3,2A6,1X,A7,F9.3,A6,1P,E11.2,A6)");
     static const platform::Layout kD2("(A8,1X,I5,19X,2I5,2X,A2,0P,F8.3,A6,7X,A7,F9.3,A6,1P,E11.2,A)");
     static const platform::Layout kClosed("(A8,1X,I5,4X,A)");
     UncertaintyText unc_text(s.fit);
@@ -60,8 +59,8 @@ void table_rows(NoxState& s, platform::TextFile& tab) {
             const platform::FixedString<2>& code = kKindCode[a.kind];
             if (x.factor > 0.0F) {
                 if (a.kind == kLine)
-                    platform::write(tab, kD1, date, x.day, x.factor, x.sdev, zero, k, code, F, unc, diff, runs, a.A,
-                                    sa, a.B, sb);
+                    platform::write(tab, kD1, date, x.day, x.factor, x.sdev, zero, k, code, F, unc, diff, runs, a.A, sa,
+                                    a.B, sb);
                 else if (a.kind == kAverage)
                     platform::write(tab, kD1, date, x.day, x.factor, x.sdev, zero, k, code, a.A, sa, diff, runs, a.A,
                                     sa);

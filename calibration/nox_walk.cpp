@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calibration/cal_plot.h"
 #include "calibration/dorvan.h"
 #include "calibration/helpers.h"
 #include "calibration/run_listing.h"
@@ -55,12 +56,13 @@ private:
     platform::TextFile* out_;  // null when no runs were read
     platform::TextFile* cpo_;
     int16_t current_ = 0;
-    int16_t last_day_ = 0;
-    bool had_cal_ = false;
+    WalkDays days_;
 };
 
 void NoxWalk::unassigned(nox::Run& r) {
-    static const platform::Layout kNone("(1X,I4,7X,A8,1P,E11.3,5X,'?" "?')");
+    static const platform::Layout kNone(
+        "(1X,I4,7X,A8,1P,E11.3,5X,'?"
+        "?')");
     if (out_ != nullptr) platform::write(*out_, kNone, r.day, r.id, r.fold);
     r.asn = 0;
     r.fnew = 0.0F;
@@ -112,8 +114,6 @@ void NoxWalk::commands(const nox::Run& r, float F, float SY) {
 void NoxWalk::evaluated(nox::Run& r, int16_t c) {
     static const platform::Layout kRun("(1X,2I4,3X,A8,1P,E11.3,E12.3,1X,A6,1X,A6,A)");
     static const platform::Layout kUnusable("(1X,2I4,3X,A8,1P,E11.3,3X,A)");
-    static const platform::Layout kDays2("(I7,I6)");
-    static const platform::Layout kDays1("(I7)");
     Assignment& a = s_.asts(current_);
     float F = 0, SY = 0;
     evaluate(s_.fit, a, static_cast<float>(r.day - a.origin), F, SY);
@@ -127,15 +127,9 @@ void NoxWalk::evaluated(nox::Run& r, int16_t c) {
     SY = std::max(SY, s_.min_unc * F);
     r.asn = current_;
     r.fnew = F;
-    const auto since = static_cast<int16_t>(r.day - last_day_);
-    std::string days;
-    if (c != 0 && s_.cals(c).member == kMember)
-        days = platform::write_string(kDays2, since, static_cast<int16_t>(r.day - s_.cals(c).day));
-    else
-        days = platform::write_string(kDays1, since);
+    const std::string days = days_.days_text(r.day, c != 0 ? &s_.cals(c) : nullptr);
     if (out_ != nullptr)
-        platform::write(*out_, kRun, r.day, current_, r.id, r.fold, F, pct(F - r.fold, r.fold), pct(SY, F),
-                        trim_right(days));
+        platform::write(*out_, kRun, r.day, current_, r.id, r.fold, F, pct(F - r.fold, r.fold), pct(SY, F), days);
     commands(r, F, SY);
     ++a.runs;
 }
@@ -145,21 +139,13 @@ void NoxWalk::calibration(int16_t c) {
     static const platform::Layout kNull("(I5,I4,'---Cal---',I44)");
     static const platform::Layout kNoCal("(I5,6X,A)");
     const Calibration& x = s_.cals(c);
-    const auto since = static_cast<int16_t>(x.day - last_day_);
     auto end_current = [&] {
         if (current_ == 0) return;
         Assignment& a = s_.asts(current_);
         a.end = std::max(a.start, static_cast<int16_t>(x.day - 1));
     };
     if (x.member == kMember) {
-        if (out_ != nullptr) {
-            if (had_cal_)
-                platform::write(*out_, kCal, x.day, current_, x.factor, since);
-            else
-                platform::write(*out_, kCal, x.day, current_, x.factor);
-        }
-        last_day_ = x.day;
-        had_cal_ = true;
+        days_.calibration_line(out_, kCal, kNull, x, current_);
     } else if (x.member == kClosing) {
         end_current();
         current_ = 0;
@@ -168,18 +154,7 @@ void NoxWalk::calibration(int16_t c) {
         end_current();
         current_ = x.member;
         lumping::LFTDAT(s_.fit, 2, s_.asts(current_).line.all());
-        if (out_ != nullptr) {
-            if (x.factor > 0.0F && had_cal_)
-                platform::write(*out_, kCal, x.day, current_, x.factor, since);
-            else if (x.factor > 0.0F)
-                platform::write(*out_, kCal, x.day, current_, x.factor);
-            else if (had_cal_)
-                platform::write(*out_, kNull, x.day, current_, since);
-            else
-                platform::write(*out_, kCal, x.day, current_);
-        }
-        last_day_ = x.day;
-        had_cal_ = true;
+        days_.calibration_line(out_, kCal, kNull, x, current_);
     }
 }
 

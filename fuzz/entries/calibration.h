@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "calibration/dorvan.h"
 #include "calibration/gdorvan.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/clock.h"
@@ -78,6 +79,31 @@ inline void fuzz_gc_listing(ScratchDir& dir, std::string_view data) {
         calibration::RDGCAL(s, io.con);
         calibration::read_runs(s, io.con);
         gc_reports(s, io);
+    });
+}
+
+// The NOx calibration file, with a listing of its runs (after "%%") when one
+// is given, through fits, walk, table and plot.
+inline void fuzz_nox_calibration(ScratchDir& dir, std::string_view data) {
+    dir.clear();
+    InDirectory here(dir);
+    const auto parts = split_parts(data, 2);
+    dir.write("FUZZ.CAL", parts[0]);
+    auto state = std::make_unique<calibration::NoxState>();
+    calibration::NoxState& s = *state;
+    s.calname = "FUZZ";
+    s.outname = "OUT";
+    if (parts.size() > 1) {
+        dir.write("RUNS.LIS", parts[1]);
+        s.listname = "RUNS.LIS";
+    }
+    CalibrationIo io;
+    ends_normally([&] {
+        calibration::RDNCAL(s, io.con);
+        calibration::fit_nox_assignments(s, io.con);
+        calibration::read_nox_runs(s, io.con);
+        calibration::walk_nox(s, io.con);
+        calibration::write_nox_reports(s, io.con);
     });
 }
 

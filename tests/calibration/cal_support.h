@@ -51,6 +51,14 @@ inline void write(const std::string& name, const std::vector<std::string>& ls) {
 inline std::string read(const std::string& name) { return test_support::read_file(name); }
 inline std::vector<std::string> read_lines(const std::string& name) { return test_support::text_lines(read(name)); }
 
+// The time stamp after "... created by GDORVAN on " (or DORVAN) made a fixed text.
+inline std::string masked(std::string text) {
+    static const std::string kOn = "VAN on ";
+    for (std::size_t at = text.find(kOn); at != std::string::npos; at = text.find(kOn, at + 1))
+        text.replace(at + kOn.size(), 16, "MM/DD/YY (hh:mm)");
+    return text;
+}
+
 inline const std::vector<std::string> kChamber = {"Chamber species", ".", "BENZENE", "TOLUENE", "PROPENE", "NO"};
 
 // One in-process run: the exit status, the console lines.

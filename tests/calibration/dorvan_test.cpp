@@ -1,13 +1,13 @@
 // DORVAN: the hand-made NOx sample against its expected outputs, the three
 // species classes' commands, the two-point line, and its errors.
+#include "calibration/dorvan.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "calibration/dorvan.h"
 #include "platform/process.h"
 #include "tests/calibration/cal_support.h"
 
@@ -18,11 +18,6 @@ using Lines = std::vector<std::string>;
 
 const fs::path kSample = fs::path(BOX_FIXTURES) / "calibration" / "nox_sample";
 
-std::string masked(const std::string& text) {
-    static const std::regex stamp(R"(VAN on \d\d/\d\d/\d\d \(\d\d:\d\d\))");
-    return std::regex_replace(text, stamp, "VAN on MM/DD/YY (hh:mm)");
-}
-
 TEST(DorvanSample, WritesEveryOutputAsExpected) {
     test_support::ScratchDir dir("dorvan");
     for (const char* f : {"NOXCAL.CAL", "RUNS.LIS"}) fs::copy_file(kSample / f, dir.path() / f);
@@ -30,7 +25,7 @@ TEST(DorvanSample, WritesEveryOutputAsExpected) {
     ASSERT_EQ(platform::run_child({BOX_BIN "/DORVAN", "NOXCAL", "OUTN", "RUNS.LIS"}, streams), 0);
     for (const char* f : {"OUTN.OUT", "OUTN.CPO", "OUTN.TAB", "OUTN.SPL", "console.txt"}) {
         SCOPED_TRACE(f);
-        EXPECT_EQ(masked(caltest::read(f)), caltest::read((kSample / "expected" / f).string()));
+        EXPECT_EQ(caltest::masked(caltest::read(f)), caltest::read((kSample / "expected" / f).string()));
     }
     EXPECT_EQ(caltest::read("errors.txt"), "");
 }
@@ -45,9 +40,8 @@ protected:
         all.insert(all.end(), cals.begin(), cals.end());
         caltest::write("T.CAL", all);
         caltest::write("R.LIS", listing);
-        return caltest::capture([&](platform::Console& con, platform::Clock& clock) {
-            return calibration::DORVAN(con, clock, tail);
-        });
+        return caltest::capture(
+            [&](platform::Console& con, platform::Clock& clock) { return calibration::DORVAN(con, clock, tail); });
     }
     static Lines cpo() {
         auto ls = caltest::read_lines("T.CPO");
@@ -69,13 +63,13 @@ TEST_F(Dorvan, OtherSpeciesCommandsAndTheCommentedOutBlock) {
 
 TEST_F(Dorvan, SpeciesNamesAreTranslatedExactly) {
     // "nox" in lower case is another species and gets the ordinary commands.
-    ASSERT_EQ(dorvan("nox 7 TECO 10", {"A 100 1.0"}, {caltest::header("nox", "   7"), caltest::run("R1", 120, 1.05)})
-                  .status,
-              0);
+    ASSERT_EQ(
+        dorvan("nox 7 TECO 10", {"A 100 1.0"}, {caltest::header("nox", "   7"), caltest::run("R1", 120, 1.05)}).status,
+        0);
     EXPECT_EQ(cpo()[1], "CAL  nox          7   1.000E+00,,   1.000E-01 20 ! OLD=   1.050E+00");
-    ASSERT_EQ(dorvan("NOX 7 TECO 10", {"A 100 1.0"}, {caltest::header("NO", "   7"), caltest::run("R1", 120, 1.05)})
-                  .status,
-              0);
+    ASSERT_EQ(
+        dorvan("NOX 7 TECO 10", {"A 100 1.0"}, {caltest::header("NO", "   7"), caltest::run("R1", 120, 1.05)}).status,
+        0);
     EXPECT_EQ(cpo(), (Lines{"R1      ", "CAL  NO         7   1.000E+00,,   1.000E-01 20",
                             "CAL  NO2-UNC    7   1.000E+00,,   1.000E-01 20",
                             "CAL  NOX-UNC    7   1.000E+00,,   1.000E-01 20", ""}));
@@ -103,8 +97,8 @@ TEST_F(Dorvan, TwoPointLineUsesTheResidualScale) {
 }
 
 TEST_F(Dorvan, OnePointGivesTheMinimumUncertainty) {
-    ASSERT_EQ(dorvan("PAN 7 PANGC", {"A 100 2.0"}, {caltest::header("PAN", "   7"), caltest::run("R1", 120, 2.0)}).status,
-              0);
+    ASSERT_EQ(
+        dorvan("PAN 7 PANGC", {"A 100 2.0"}, {caltest::header("PAN", "   7"), caltest::run("R1", 120, 2.0)}).status, 0);
     EXPECT_EQ(cpo()[1], "CAL  PAN          7   2.000E+00,,   4.000E-02 20 ! OLD=   2.000E+00");
 }
 
@@ -113,7 +107,8 @@ TEST_F(Dorvan, AssignmentWithoutUsableFactorWritesNoCommand) {
                           {caltest::header("PAN", "   7"), caltest::run("R1", 105, 1.0)});
     ASSERT_EQ(o.status, 0);
     EXPECT_EQ(cpo(), Lines{});
-    EXPECT_NE(caltest::read("T.OUT").find("  105   1   R1        1.000E+00   No usable calibration"), std::string::npos);
+    EXPECT_NE(caltest::read("T.OUT").find("  105   1   R1        1.000E+00   No usable calibration"),
+              std::string::npos);
 }
 
 TEST_F(Dorvan, AssignmentEnds) {

@@ -27,6 +27,7 @@ void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 const Target kTargets[] = {
     {"gc_calibration", fuzz::fuzz_gc_calibration},
     {"gc_listing", fuzz::fuzz_gc_listing},
+    {"nox_calibration", fuzz::fuzz_nox_calibration},
 };
 
 std::string slurp(const fs::path& p) {

@@ -10,8 +10,8 @@
 
 namespace {
 
-using caltest::gc_cal;
 using calibration::GcState;
+using caltest::gc_cal;
 
 class GcReading : public ::testing::Test {
 protected:
@@ -100,9 +100,9 @@ TEST_F(GcReading, AssignmentEndsAtReading) {
 }
 
 TEST_F(GcReading, FirstBlankCodeOpensAnAverageAndZeroFactorIsRejected) {
-    ASSERT_EQ(read({"BENZENE", gc_cal(10, 1, 0, 0, "  "), gc_cal(20, 0, 0, 0, "  "), gc_cal(30, 1.2, -1, -2, "  ")})
-                  .status,
-              0);
+    ASSERT_EQ(
+        read({"BENZENE", gc_cal(10, 1, 0, 0, "  "), gc_cal(20, 0, 0, 0, "  "), gc_cal(30, 1.2, -1, -2, "  ")}).status,
+        0);
     EXPECT_EQ(s.asts(1).kind, calibration::kAverage);
     EXPECT_EQ(s.cals(2).member, calibration::kRejected);
     EXPECT_EQ(s.cals(3).member, calibration::kMember);
@@ -162,8 +162,8 @@ TEST_F(GcReading, ClosingCodeAfterChangesDaysClosesWithoutOpening) {
 TEST_F(GcReading, ChangesErrors) {
     EXPECT_TRUE(read({"CHANGES", "    50", "    50"}).said("\"CHANGES\" days not ascending order"));
     reset();
-    const auto late = read({"BENZENE", gc_cal(40, 1, 0, 0, "L "), "TOLUENE", gc_cal(40, 1, 0, 0, "L "), "BADONE",
-                            "CHANGES", "    50"});
+    const auto late = read(
+        {"BENZENE", gc_cal(40, 1, 0, 0, "L "), "TOLUENE", gc_cal(40, 1, 0, 0, "L "), "BADONE", "CHANGES", "    50"});
     EXPECT_EQ(late.status, 2);
     EXPECT_TRUE(late.said("\"CHANGES\" input must come first."));
     reset();
@@ -173,7 +173,8 @@ TEST_F(GcReading, ChangesErrors) {
 }
 
 TEST_F(GcReading, RefusedLineLeavesNoTrace) {
-    const auto o = read({"BENZENE", gc_cal(100, 1, 0, 0, "L "), gc_cal(200, 50, 0, 0, "Q "), gc_cal(150, 1.1, 0, 0, "  ")});
+    const auto o =
+        read({"BENZENE", gc_cal(100, 1, 0, 0, "L "), gc_cal(200, 50, 0, 0, "Q "), gc_cal(150, 1.1, 0, 0, "  ")});
     ASSERT_EQ(o.status, 0);
     EXPECT_TRUE(o.said("Unrecoginzed calibration code = Q \nBad record for BENZENE\nRecord = \""));
     // Neither the range nor the last day took the refused line.
@@ -183,7 +184,8 @@ TEST_F(GcReading, RefusedLineLeavesNoTrace) {
 }
 
 TEST_F(GcReading, DayOutOfOrderIsABadRecord) {
-    const auto o = read({"BENZENE", gc_cal(100, 1, 0, 0, "L "), gc_cal(90, 1, 0, 0, "  "), gc_cal(100, 1.2, 0, 0, "  ")});
+    const auto o =
+        read({"BENZENE", gc_cal(100, 1, 0, 0, "L "), gc_cal(90, 1, 0, 0, "  "), gc_cal(100, 1.2, 0, 0, "  ")});
     ASSERT_EQ(o.status, 0);
     EXPECT_TRUE(o.said("Calibration day out of order\nBad record for BENZENE"));
     EXPECT_EQ(s.ncal, 2);

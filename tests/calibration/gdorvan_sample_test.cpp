@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSample = fs::path(BOX_FIXTURES) / "calibration" / "gc_sample";
-
-std::string masked(const std::string& text) {
-    static const std::regex stamp(R"(VAN on \d\d/\d\d/\d\d \(\d\d:\d\d\))");
-    return std::regex_replace(text, stamp, "VAN on MM/DD/YY (hh:mm)");
-}
 
 int gdorvan(const std::vector<std::string>& words) {
     std::vector<std::string> args{BOX_BIN "/GDORVAN"};
@@ -45,7 +39,7 @@ TEST_F(GdorvanSample, WritesEveryOutputAsExpected) {
     ASSERT_EQ(gdorvan({"GCTEST", "OUTA", "RUNS.LIS"}), 0) << caltest::read("errors.txt");
     for (const char* f : {"OUTA.SPE", "OUTA.OUT", "OUTA.CPO", "OUTA.TAB", "OUTA.SPL", "GDORVAN.LOG", "console.txt"}) {
         SCOPED_TRACE(f);
-        EXPECT_EQ(masked(caltest::read(f)), caltest::read((kSample / "expected" / f).string()));
+        EXPECT_EQ(caltest::masked(caltest::read(f)), caltest::read((kSample / "expected" / f).string()));
     }
     EXPECT_EQ(caltest::read("errors.txt"), "");
 }

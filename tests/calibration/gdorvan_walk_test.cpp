@@ -48,7 +48,7 @@ protected:
 TEST_F(GcWalk, OnePointAssignmentGivesTheMinimumAndAnErrorValue) {
     ASSERT_EQ(gdorvan({gc_cal(10, 2.0, 0, 0, "A ")}, {caltest::run("R1", 15, 2.05)}).status, 0);
     EXPECT_EQ(block("T.CPO", "R1      "), (Lines{"R1      ", "CAL BENZENE  HP1  2.000E+00,, 2.000E-01  20",
-                                                  "AUX BENZENE  HP1   820   20 -1.000E+00"}));
+                                                 "AUX BENZENE  HP1   820   20 -1.000E+00"}));
 }
 
 TEST_F(GcWalk, AssignmentWithoutUsableFactorGivesNoActiveCommand) {
@@ -84,9 +84,8 @@ TEST_F(GcWalk, RunsWithoutAssignmentBeforeAndAfter) {
 
 TEST_F(GcWalk, TableRatiosWithoutDenominatorAreBlank) {
     // A line whose intercept is exactly 0: B/A and SA/A have no value.
-    ASSERT_EQ(gdorvan({gc_cal(10, 1.0, 0, 0, "L "), gc_cal(20, 1.0, 0, 0, "  "), gc_cal(30, 7.0, 0, 0, "  ")}, {})
-                  .status,
-              0);
+    ASSERT_EQ(
+        gdorvan({gc_cal(10, 1.0, 0, 0, "L "), gc_cal(20, 1.0, 0, 0, "  "), gc_cal(30, 7.0, 0, 0, "  ")}, {}).status, 0);
     const std::string row = line_with("T.TAB", "    0    1   L ");
     ASSERT_FALSE(row.empty());
     EXPECT_EQ(row.find('*'), std::string::npos);
