@@ -82,6 +82,25 @@ TEST_F(GcWalk, RunsWithoutAssignmentBeforeAndAfter) {
     EXPECT_NE(caltest::read("T.SPL").find("1\r\n   20  1.000E+00\r\n   29  1.000E+00"), std::string::npos);
 }
 
+TEST_F(GcWalk, RunOnACalibrationDayComesAfterIt) {
+    ASSERT_EQ(gdorvan({gc_cal(10, 2.0, 0, 0, "A "), gc_cal(20, 2.2, 0, 0, "  ")}, {caltest::run("R1", 10, 2.05)}).status,
+              0);
+    EXPECT_EQ(block("T.CPO", "R1      ")[1], "CAL BENZENE  HP1  2.100E+00,, 2.100E-01  20");
+}
+
+TEST_F(GcWalk, AllRejectedRecordHasNoSegments) {
+    // TOLUENE: two rejected calibrations, no assignment; BENZENE keeps the file valid.
+    ASSERT_EQ(gdorvan({gc_cal(10, 2.0, 0, 0, "A "), "TOLUENE", gc_cal(10, 1.0, 0, 0, "X "), gc_cal(20, 1.1, 0, 0, "X ")},
+                      {})
+                  .status,
+              0);
+    const std::string spl = caltest::read("T.SPL");
+    const auto at = spl.find("* TOLUENE ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(spl.substr(at), "* TOLUENE \r\nA Calibrations\r\n\r\nB Rejected Calibration\r\n   10  1.000E+00\r\n\r\nA\r\n"
+                              "\r\nB\r\n   20  1.100E+00\r\n\r\nA\r\n");
+}
+
 TEST_F(GcWalk, TableRatiosWithoutDenominatorAreBlank) {
     // A line whose intercept is exactly 0: B/A and SA/A have no value.
     ASSERT_EQ(
