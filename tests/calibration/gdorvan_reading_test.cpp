@@ -218,6 +218,23 @@ TEST_F(GcReading, FullUnrecognizedListGoesOn) {
     EXPECT_EQ(s.nbad, 50);
 }
 
+TEST_F(GcReading, FullCalibrationTable) {
+    std::vector<std::string> body{"BENZENE"};
+    for (int d = 1; d <= 500; ++d) body.push_back(gc_cal(d, 1, 0, 0, d == 1 ? "A " : "  "));
+    auto full = body;
+    full.push_back(gc_cal(600, 1, 0, 0, "  "));
+    const auto o = read(full);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.said("Increase MAXCAL"));
+    // A shared calibration needs a second slot.
+    reset();
+    body.pop_back();
+    body.push_back(gc_cal(600, 1, 0, 0, "A-"));
+    const auto shared = read(body);
+    EXPECT_EQ(shared.status, 2);
+    EXPECT_TRUE(shared.said("INCREASE MAXCAL"));
+}
+
 TEST_F(GcReading, NoUsableDataAndNoAssignments) {
     EXPECT_TRUE(read({}).said("No useable data in calibration file."));
     reset();
