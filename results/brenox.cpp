@@ -7,6 +7,7 @@
 #include "platform/format_writer.h"
 #include "platform/names.h"
 #include "textinput/fields.h"
+#include "results/console_lines.h"
 
 namespace results {
 
@@ -14,10 +15,8 @@ namespace {
 
 constexpr std::size_t kNameWidth = 40;
 
-void show(platform::RecordSink& console, std::string_view text) { console.put_record(" " + std::string(text)); }
-
 void usage(platform::RecordSink& console) {
-    for (const char* line : {
+    show_lines(console, {
              "Creates a .CSV file from calculation result (.CDT) files.",
              "",
              "Use:  \"BRENOX n1 [n2] [csvfile][/A]\" for calculation n1 or n1 through n2",
@@ -25,8 +24,7 @@ void usage(platform::RecordSink& console) {
              "If no output file name given, uses CALCnnnn.CSV",
              "To save a subset of species, use \"CSVSAVE=\" in MODELING.PRM",
              "",
-         })
-        show(console, line);
+         });
 }
 
 // The subset of CSVSAVE=; false after the message that ends the program.

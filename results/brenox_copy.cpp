@@ -5,12 +5,11 @@
 #include "platform/stop.h"
 #include "results/brenox.h"
 #include "textinput/records.h"
+#include "results/console_lines.h"
 
 namespace results {
 
 namespace {
-
-void show(platform::RecordSink& console, std::string_view text) { console.put_record(" " + std::string(text)); }
 
 enum class Opened { header, skipped, read_error };
 

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/free_format.h"
 #include "textinput/fields.h"
+#include "results/console_lines.h"
 
 namespace results {
 
@@ -14,8 +15,6 @@ namespace {
 
 // CAL= runs to the end of its line.
 constexpr int kDirectoryWidth = 156;
-
-void show(platform::RecordSink& console, std::string_view text) { console.put_record(" " + std::string(text)); }
 
 // A calculation number as the 16-bit integer it is, unless a counter past that range made it larger.
 void put_number(platform::FreeFormat& line, std::int32_t n) {
@@ -55,8 +54,7 @@ int PIMAR(ChannelState& s, platform::RecordSink& console, std::string_view comma
     bool err = false;
     textinput::PARSEI(fields, 1, first, err, tail);
     if (err) {
-        show(console, "Adds D(O3-NO) channel to .CDT files.");
-        show(console, "Use:  PIMAR runno1 [runno2]");
+        show_lines(console, {"Adds D(O3-NO) channel to .CDT files.", "Use:  PIMAR runno1 [runno2]"});
         return 2;
     }
     // A last word that is not a number names the parameter file.

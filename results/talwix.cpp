@@ -9,6 +9,7 @@
 #include "results/fmtou4.h"
 #include "textinput/fields.h"
 #include "textinput/helpers_time.h"
+#include "results/console_lines.h"
 
 namespace results {
 
@@ -20,10 +21,8 @@ constexpr std::size_t kNameWidth = 40;
 constexpr std::size_t kSpecWidth = 10;
 constexpr std::size_t kRunListWidth = 80;
 
-void show(platform::RecordSink& console, std::string_view text) { console.put_record(" " + std::string(text)); }
-
 void usage(platform::RecordSink& console) {
-    for (const char* line : {
+    show_lines(console, {
              "Outputs summary of model calculations of maximum conc's for species in runs.",
              "Use TALWIX infile outfile[/A] model spec1 [spec2 ... spec9]",
              "Spec = name/n ... maximum to day n",
@@ -33,8 +32,7 @@ void usage(platform::RecordSink& console) {
              "Spec = name/D ... integrated value (dose)",
              "Spec = name-n ... value at hour n",
              "Spec = RCT[n] ... day 1 maxO3 and hourly D(O3-NO) to hour n (dflt=6)",
-         })
-        show(console, line);
+         });
 }
 
 // False after the message that ends the program.

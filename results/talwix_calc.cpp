@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/names.h"
 #include "textinput/records.h"
+#include "results/console_lines.h"
 
 namespace results {
 
@@ -10,8 +11,6 @@ namespace {
 
 // A library record whose time lies below this ends the calculation.
 constexpr float kLibraryEnd = -1.0E10f;
-
-void show(platform::RecordSink& console, std::string_view text) { console.put_record(" " + std::string(text)); }
 
 // The messages of a header that cannot be read; the caller writes the BadCDT row.
 CalcRead bad_header(platform::RecordSink& console, HeaderStep step, const std::string& file, const IndexEntry& e) {

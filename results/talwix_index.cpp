@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/format_reader.h"
+#include "results/console_lines.h"
 
 namespace results {
 
@@ -12,8 +13,6 @@ namespace {
 constexpr std::size_t kLineWidth = 80;
 // Columns of the longest directive, "NOCDL ".
 constexpr std::size_t kDirectiveWidth = 6;
-
-void show(platform::RecordSink& console, std::string_view text) { console.put_record(" " + std::string(text)); }
 
 }  // namespace
 

@@ -1,48 +1,25 @@
 #include "calc_writer.h"
 
-#include <cstring>
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/e2e/e2e_fixture.h"
 #include "tests/support/scratch_files.h"
 
 namespace calc_writer {
 
 namespace {
 
-void put_text(std::string& out, const std::string& t, std::size_t width) {
-    std::string padded = t.substr(0, width);
-    padded.resize(width, ' ');
-    out += padded;
-}
-
-template <class T>
-void put(std::string& out, T v) {
-    char b[sizeof v];
-    std::memcpy(b, &v, sizeof v);
-    out.append(b, sizeof v);
-}
-
-std::string escaped(const std::string& bytes) {
-    std::string out;
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == 0xFC || u == 0xFE) out += '\xFC';
-        out += c;
-    }
-    return out + '\xFE';
-}
-
-std::string names_bytes(const Calc& c) {
-    std::string r;
-    put(r, static_cast<std::int16_t>(c.names.size()));
-    for (const auto& n : c.names) put_text(r, n, 16);
+e2e::Record names_record(const Calc& c) {
+    e2e::Record r;
+    r.i16(static_cast<std::int16_t>(c.names.size()));
+    for (const auto& n : c.names) r.text(n, 16);
     return r;
 }
 
-std::string record_bytes(const std::vector<float>& values) {
-    std::string r;
-    for (float v : values) put(r, v);
+e2e::Record values_record(const std::vector<float>& values) {
+    e2e::Record r;
+    for (float v : values) r.r32(v);
     return r;
 }
 
@@ -62,33 +39,26 @@ std::string rest_after(std::string_view line, std::string_view keyword) {
 }  // namespace
 
 std::string data_file_bytes(const Calc& c) {
-    std::string out(1, '\xFC');
-    std::string r1;
-    put(r1, c.format);
-    put(r1, c.number);
-    out += escaped(r1);
-    std::string r2;
-    put_text(r2, c.label, 80);
-    put_text(r2, c.model, 16);
-    out += escaped(r2);
-    out += escaped(names_bytes(c));
-    for (const auto& rec : c.records) out += escaped(record_bytes(rec));
-    return out;
+    std::vector<e2e::Record> records(2);
+    records[0].i16(c.format).i16(c.number);
+    records[1].text(c.label, 80).text(c.model, 16);
+    records.push_back(names_record(c));
+    for (const auto& rec : c.records) records.push_back(values_record(rec));
+    return e2e::record_file(records);
 }
 
 std::string library_bytes(const std::vector<Calc>& calcs, std::vector<std::int32_t>& positions) {
     std::string out;
     for (const Calc& c : calcs) {
         positions.push_back(static_cast<std::int32_t>(out.size() + 1));
-        out += "LIBCALC ";
-        put_text(out, c.label, 80);
-        put_text(out, c.model, 16);
-        out += names_bytes(c);
-        for (const auto& rec : c.records) out += record_bytes(rec);
+        e2e::Record head;
+        head.text("LIBCALC", 8).text(c.label, 80).text(c.model, 16);
+        out += head.bytes + names_record(c).bytes;
+        for (const auto& rec : c.records) out += values_record(rec).bytes;
         if (c.end_record) {
             std::vector<float> end(c.names.size() + 1, 0.0f);
             end[0] = -1.0E30f;
-            out += record_bytes(end);
+            out += values_record(end).bytes;
         }
     }
     return out;

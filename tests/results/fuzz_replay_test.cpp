@@ -2,7 +2,6 @@
 // made one of their readers fail, replayed through the fuzzers' own entries.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <vector>
@@ -27,15 +26,6 @@ const Target kTargets[] = {
     {"csvsave_subset", fuzz::fuzz_csvsave_subset},
 };
 
-std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> files;
-    if (!std::filesystem::is_directory(dir)) return files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 class ResultsReplay : public ::testing::TestWithParam<Target> {
 protected:
     fuzz::Context context{{}, BOX_BIN "/TINY.MOD"};
@@ -44,10 +34,10 @@ protected:
 TEST_P(ResultsReplay, SeedsAndInputsThatOnceFailed) {
     const std::filesystem::path seeds = std::filesystem::path(BOX_FIXTURES) / ".." / ".." / "fuzz" / "corpus";
     const std::filesystem::path found = std::filesystem::path(BOX_FIXTURES) / "fuzz";
-    const auto seed_files = inputs_in(seeds / GetParam().name);
+    const auto seed_files = test_support::files_in(seeds / GetParam().name);
     EXPECT_FALSE(seed_files.empty());
     auto files = seed_files;
-    const auto failed = inputs_in(found / GetParam().name);
+    const auto failed = test_support::files_in(found / GetParam().name);
     files.insert(files.end(), failed.begin(), failed.end());
     for (const auto& f : files) {
         SCOPED_TRACE(f.string());
