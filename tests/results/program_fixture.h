@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/scratch_files.h"
 
@@ -20,15 +19,8 @@ class ProgramRun : public ::testing::Test {
 protected:
     test_support::ScratchDir dir{"results-test"};
 
-    // Runs a program of build/bin with these words, no keyboard; the exit status.
     static int run(const std::string& program, const std::vector<std::string>& words) {
-        std::vector<std::string> args{std::string(BOX_BIN "/") + program};
-        args.insert(args.end(), words.begin(), words.end());
-        platform::ChildStreams streams;
-        streams.input = "/dev/null";
-        streams.output = "console.txt";
-        streams.error = "errors.txt";
-        return platform::run_child(args, streams);
+        return e2e::run_built(program, words);
     }
     static std::vector<std::string> console() { return test_support::text_lines(test_support::read_file("console.txt")); }
     static std::string errors() { return test_support::read_file("errors.txt"); }
