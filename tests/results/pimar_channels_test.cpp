@@ -77,6 +77,46 @@ TEST_F(Channels, BothChannelsInFrontAndTheOldBytesKept) {
     EXPECT_TRUE(console().empty());
 }
 
+// The same calculation in the length-framed form (records shorter than 64 bytes).
+std::string framed_file(const Calc& c) {
+    std::vector<e2e::Record> records(2);
+    records[0].i16(c.format).i16(c.number);
+    records[1].text(c.label, 80).text(c.model, 16);
+    records.emplace_back().i16(static_cast<std::int16_t>(c.names.size()));
+    for (const auto& n : c.names) records.back().text(n, 16);
+    for (const auto& rec : c.records) {
+        records.emplace_back();
+        for (float v : rec) records.back().r32(v);
+    }
+    std::string out(1, '\xFD');
+    for (const auto& r : records) {
+        const auto n = r.bytes.size();
+        if (n < 64) {
+            out += static_cast<char>(n << 2);
+        } else {
+            out += static_cast<char>(((n << 2) | 1) & 0xFF);
+            out += static_cast<char>((n << 2) >> 8);
+        }
+        out += r.bytes;
+        const std::size_t head = n < 64 ? 1 : 2;
+        const std::size_t total = n + head;
+        if (total < 64) {
+            out += static_cast<char>(total << 2);
+        } else {
+            out += static_cast<char>((total << 2) >> 8);
+            out += static_cast<char>(((total << 2) | 1) & 0xFF);
+        }
+    }
+    return out;
+}
+
+TEST_F(Channels, AFramedFileIsRewrittenInTheEscapedForm) {
+    const Calc c = three_channel_calc(5);
+    write("CALC0005.CDT", framed_file(c));
+    ASSERT_EQ(run("PIMAR", {"5"}), 0) << errors();
+    EXPECT_EQ(file("CALC0005.CDT"), calc_writer::data_file_bytes(with_channels(c, true, true)));
+}
+
 TEST_F(Channels, OnlyTheMissingChannelIsAdded) {
     Calc has_difference = three_channel_calc(3);
     has_difference.names[0] = "D(O3-NO)";
