@@ -6,8 +6,8 @@
 #include "platform/config.h"
 #include "platform/format_writer.h"
 #include "platform/names.h"
-#include "textinput/fields.h"
 #include "results/console_lines.h"
+#include "textinput/fields.h"
 
 namespace results {
 
@@ -17,14 +17,14 @@ constexpr std::size_t kNameWidth = 40;
 
 void usage(platform::RecordSink& console) {
     show_lines(console, {
-             "Creates a .CSV file from calculation result (.CDT) files.",
-             "",
-             "Use:  \"BRENOX n1 [n2] [csvfile][/A]\" for calculation n1 or n1 through n2",
-             "Zero or negative no. means last, 2nd to last, etc.",
-             "If no output file name given, uses CALCnnnn.CSV",
-             "To save a subset of species, use \"CSVSAVE=\" in MODELING.PRM",
-             "",
-         });
+                            "Creates a .CSV file from calculation result (.CDT) files.",
+                            "",
+                            "Use:  \"BRENOX n1 [n2] [csvfile][/A]\" for calculation n1 or n1 through n2",
+                            "Zero or negative no. means last, 2nd to last, etc.",
+                            "If no output file name given, uses CALCnnnn.CSV",
+                            "To save a subset of species, use \"CSVSAVE=\" in MODELING.PRM",
+                            "",
+                        });
 }
 
 // The subset of CSVSAVE=; false after the message that ends the program.
@@ -32,10 +32,17 @@ bool choose_subset(ExportState& s, platform::RecordSink& console, std::string_vi
     std::string file;
     switch (read_subset(value, s.subset, file)) {
         case SubsetResult::all:
-        case SubsetResult::listed: return true;
-        case SubsetResult::missing_file: show(console, "CSVSAVE file = " + file + " does not exist."); break;
-        case SubsetResult::empty_file: show(console, "No species listed in CSVSAVE file " + file); break;
-        case SubsetResult::empty_value: show(console, "No species listed in CSVSAVE= option in MODELING.PRM"); break;
+        case SubsetResult::listed:
+            return true;
+        case SubsetResult::missing_file:
+            show(console, "CSVSAVE file = " + file + " does not exist.");
+            break;
+        case SubsetResult::empty_file:
+            show(console, "No species listed in CSVSAVE file " + file);
+            break;
+        case SubsetResult::empty_value:
+            show(console, "No species listed in CSVSAVE= option in MODELING.PRM");
+            break;
     }
     return false;
 }

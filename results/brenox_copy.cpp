@@ -4,8 +4,8 @@
 #include "platform/free_format.h"
 #include "platform/stop.h"
 #include "results/brenox.h"
-#include "textinput/records.h"
 #include "results/console_lines.h"
+#include "textinput/records.h"
 
 namespace results {
 
@@ -86,9 +86,8 @@ void write_line(ExportState& s, platform::TextFile& out, float time) {
 void write_header(ExportState& s, platform::TextFile& out, int number) {
     static const platform::Layout kHeader(
         "('CalcNO ,',I5,/,'Label  ,',A,/,'Model  ,',A,/,'Species,',I5,/,/,'Time   ',500(',',A10))");
-    platform::write(out, kHeader, static_cast<std::int32_t>(number), s.header.label.trimmed(),
-                    s.header.model.trimmed(), static_cast<std::int32_t>(s.columns),
-                    platform::values(s.heading.data(), s.columns));
+    platform::write(out, kHeader, static_cast<std::int32_t>(number), s.header.label.trimmed(), s.header.model.trimmed(),
+                    static_cast<std::int32_t>(s.columns), platform::values(s.heading.data(), s.columns));
 }
 
 }  // namespace

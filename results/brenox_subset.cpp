@@ -7,7 +7,7 @@ namespace results {
 
 namespace {
 
-constexpr int kValueNames = 10;         // names the key itself may list
+constexpr int kValueNames = 10;          // names the key itself may list
 constexpr std::size_t kValueSplit = 70;  // characters of the value that are split
 
 }  // namespace

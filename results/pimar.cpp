@@ -6,8 +6,8 @@
 #include "platform/config.h"
 #include "platform/files.h"
 #include "platform/free_format.h"
-#include "textinput/fields.h"
 #include "results/console_lines.h"
+#include "textinput/fields.h"
 
 namespace results {
 
@@ -77,8 +77,8 @@ int PIMAR(ChannelState& s, platform::RecordSink& console, std::string_view comma
     if (n1 <= 0 || n2 <= 0) {
         std::int32_t last = 0;
         if (read_last_calc(s.caldir, last) == CounterStatus::missing) {
-            show(console, s.caldir.empty() ? std::string("NO CALC.PRM FILE FOUND")
-                                           : "NO CALC.PRM FILE IN UIC = " + s.caldir);
+            show(console,
+                 s.caldir.empty() ? std::string("NO CALC.PRM FILE FOUND") : "NO CALC.PRM FILE IN UIC = " + s.caldir);
             return 2;
         }
         if (n1 <= 0) n1 += last;
@@ -98,10 +98,15 @@ int PIMAR(ChannelState& s, platform::RecordSink& console, std::string_view comma
     bool nothing_done = true;
     for (std::int32_t n = n1; n <= n2; ++n) {
         switch (add_channels(s, console, n)) {
-            case ChannelOutcome::unread: break;
+            case ChannelOutcome::unread:
+                break;
             case ChannelOutcome::unchanged:
-            case ChannelOutcome::rewritten: nothing_done = false; break;
-            case ChannelOutcome::refused: nothing_done = true; break;
+            case ChannelOutcome::rewritten:
+                nothing_done = false;
+                break;
+            case ChannelOutcome::refused:
+                nothing_done = true;
+                break;
         }
     }
     if (nothing_done) {

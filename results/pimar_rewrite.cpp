@@ -45,8 +45,8 @@ bool read_names(ChannelState& s, platform::RecordSink& console, textinput::Recor
     }
     if (s.header.format != 1) {
         platform::FreeFormat line(console, true);
-        line << "CDT FILE FOR CALC" << static_cast<std::int16_t>(number) << " HAS UNRECOGNIZED FORMAT CODE ="
-             << s.header.format;
+        line << "CDT FILE FOR CALC" << static_cast<std::int16_t>(number)
+             << " HAS UNRECOGNIZED FORMAT CODE =" << s.header.format;
         line.end();
         return false;
     }

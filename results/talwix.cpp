@@ -6,10 +6,10 @@
 #include "platform/files.h"
 #include "platform/format_writer.h"
 #include "platform/names.h"
+#include "results/console_lines.h"
 #include "results/fmtou4.h"
 #include "textinput/fields.h"
 #include "textinput/helpers_time.h"
-#include "results/console_lines.h"
 
 namespace results {
 
@@ -23,16 +23,16 @@ constexpr std::size_t kRunListWidth = 80;
 
 void usage(platform::RecordSink& console) {
     show_lines(console, {
-             "Outputs summary of model calculations of maximum conc's for species in runs.",
-             "Use TALWIX infile outfile[/A] model spec1 [spec2 ... spec9]",
-             "Spec = name/n ... maximum to day n",
-             "Spec = name/I ... initial value",
-             "Spec = name/F ... final value",
-             "Spec = name/A ... average value",
-             "Spec = name/D ... integrated value (dose)",
-             "Spec = name-n ... value at hour n",
-             "Spec = RCT[n] ... day 1 maxO3 and hourly D(O3-NO) to hour n (dflt=6)",
-         });
+                            "Outputs summary of model calculations of maximum conc's for species in runs.",
+                            "Use TALWIX infile outfile[/A] model spec1 [spec2 ... spec9]",
+                            "Spec = name/n ... maximum to day n",
+                            "Spec = name/I ... initial value",
+                            "Spec = name/F ... final value",
+                            "Spec = name/A ... average value",
+                            "Spec = name/D ... integrated value (dose)",
+                            "Spec = name-n ... value at hour n",
+                            "Spec = RCT[n] ... day 1 maxO3 and hourly D(O3-NO) to hour n (dflt=6)",
+                        });
 }
 
 // False after the message that ends the program.
@@ -43,9 +43,14 @@ bool parse_specs(SummaryState& s, platform::RecordSink& console, const textinput
         const std::string_view spec = textinput::field_text(fields, k, tail).substr(0, kSpecWidth);
         if (spec.empty()) break;
         switch (add_spec(s.columns, spec)) {
-            case SpecResult::added: break;
-            case SpecResult::too_many: show(console, "Increase MAXOUT"); return false;
-            case SpecResult::unrecognized: show(console, "Unrecongnized option: " + std::string(spec)); return false;
+            case SpecResult::added:
+                break;
+            case SpecResult::too_many:
+                show(console, "Increase MAXOUT");
+                return false;
+            case SpecResult::unrecognized:
+                show(console, "Unrecongnized option: " + std::string(spec));
+                return false;
         }
     }
     if (s.columns.count == 0) {
@@ -93,13 +98,18 @@ bool summary_row(SummaryState& s, platform::RecordSink& console, platform::TextF
     }
     std::string file;
     switch (summarise_calc(s, s.index.entry(k), console, file)) {
-        case CalcRead::summarised: write_row(s, out, run); break;
+        case CalcRead::summarised:
+            write_row(s, out, run);
+            break;
         case CalcRead::missing:
             show(console, id + " file = " + file + " does not exist.");
             out.put_record(run.str() + ",NoCDT");
             break;
-        case CalcRead::bad: out.put_record(run.str() + ",BadCDT"); break;
-        case CalcRead::too_many_channels: return false;
+        case CalcRead::bad:
+            out.put_record(run.str() + ",BadCDT");
+            break;
+        case CalcRead::too_many_channels:
+            return false;
     }
     return true;
 }
@@ -140,7 +150,8 @@ int TALWIX(SummaryState& s, platform::RecordSink& console, platform::Clock& cloc
     }
     platform::TextFile out;
     const bool appending = append && platform::file_exists(outfile);
-    out.open(outfile, platform::FileStatus::unknown, appending ? platform::FileAccess::append : platform::FileAccess::read_write);
+    out.open(outfile, platform::FileStatus::unknown,
+             appending ? platform::FileAccess::append : platform::FileAccess::read_write);
     if (appending) out.put_record("");
     write_headings(s, out, clock);
 
@@ -159,7 +170,8 @@ int TALWIX(SummaryState& s, platform::RecordSink& console, platform::Clock& cloc
     }
     runs.close();
     out.close();
-    show(console, append ? "Appended to file = " + std::string(outfile) : "File = " + std::string(outfile) + " created.");
+    show(console,
+         append ? "Appended to file = " + std::string(outfile) : "File = " + std::string(outfile) + " created.");
     return 0;
 }
 

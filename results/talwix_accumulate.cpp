@@ -29,12 +29,18 @@ void add_record(SummaryState& s, std::int32_t records, float time, float& previo
         const float X = s.record(k);
         float& v = r.value(j);
         switch (c.kind) {
-            case ColumnKind::maximum: v = std::max(v, X); break;
-            case ColumnKind::final: v = X; break;
+            case ColumnKind::maximum:
+                v = std::max(v, X);
+                break;
+            case ColumnKind::final:
+                v = X;
+                break;
             case ColumnKind::initial:
                 if (records == 1) v = X;
                 break;
-            case ColumnKind::average: v = records == 1 ? X : v + X; break;
+            case ColumnKind::average:
+                v = records == 1 ? X : v + X;
+                break;
             case ColumnKind::dose:
                 if (records == 1)
                     v = 0.0f;

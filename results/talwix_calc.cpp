@@ -2,8 +2,8 @@
 
 #include "platform/files.h"
 #include "platform/names.h"
-#include "textinput/records.h"
 #include "results/console_lines.h"
+#include "textinput/records.h"
 
 namespace results {
 
@@ -15,9 +15,15 @@ constexpr float kLibraryEnd = -1.0E10f;
 // The messages of a header that cannot be read; the caller writes the BadCDT row.
 CalcRead bad_header(platform::RecordSink& console, HeaderStep step, const std::string& file, const IndexEntry& e) {
     switch (step) {
-        case HeaderStep::identity: show(console, "ERROR IN READING HEADER DATA"); break;
-        case HeaderStep::label: show(console, "ERROR IN READING LABEL"); break;
-        default: show(console, "ERROR IN READING NAMES"); break;
+        case HeaderStep::identity:
+            show(console, "ERROR IN READING HEADER DATA");
+            break;
+        case HeaderStep::label:
+            show(console, "ERROR IN READING LABEL");
+            break;
+        default:
+            show(console, "ERROR IN READING NAMES");
+            break;
     }
     show(console, "Calc file = " + file + "; Calc ID = " + std::string(e.run.trimmed()));
     return CalcRead::bad;

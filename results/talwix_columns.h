@@ -24,8 +24,8 @@ enum class ColumnKind {
 struct Column {
     platform::FixedString<8> channel;
     ColumnKind kind = ColumnKind::maximum;
-    int n = 0;               // days or hours
-    bool rate = false;       // at_hour with a "D/DT" heading: value * 1000 / time
+    int n = 0;          // days or hours
+    bool rate = false;  // at_hour with a "D/DT" heading: value * 1000 / time
     platform::FixedString<10> heading;
 };
 

@@ -23,7 +23,7 @@ struct IndexEntry {
 struct IndexTable {
     int count = 0;
     platform::Array1<IndexEntry, MAXLIS> entry;
-    int libraries = 0;  // libraries named by "CDL=" lines
+    int libraries = 0;                                            // libraries named by "CDL=" lines
     platform::Array1<platform::FixedString<80>, MAXCDL> library;  // "<name>.CDL"
 };
 

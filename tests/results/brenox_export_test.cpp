@@ -121,14 +121,13 @@ TEST_F(Export, FiveHundredChannelsFillTheLineAndOneMoreIsRefused) {
         std::snprintf(v, sizeof v, "%10.3E", static_cast<double>(i));
         expected_line += std::string(",") + v;
     }
-    calc_writer::write_description("FILE CALC0004.CDT\nIDENTITY 1 4\nLABEL WIDE\nMODEL TINY\n" + names + "\n" + values + "\n",
-                                   ".");
+    calc_writer::write_description(
+        "FILE CALC0004.CDT\nIDENTITY 1 4\nLABEL WIDE\nMODEL TINY\n" + names + "\n" + values + "\n", ".");
     ASSERT_EQ(run("BRENOX", {"4"}), 0) << errors();
     EXPECT_EQ(file("CALC0004.CSV"), "CalcNO ,    4\r\nLabel  ,WIDE\r\nModel  ,TINY\r\nSpecies,  500\r\n\r\n" +
                                         expected_head + "\r\n" + expected_line + "\r\n");
-    calc_writer::write_description("FILE CALC0004.CDT\nIDENTITY 1 4\nLABEL WIDE\nMODEL TINY\n" + names +
-                                       " ONE_MORE\n" + values + " 501\n",
-                                   ".");
+    calc_writer::write_description(
+        "FILE CALC0004.CDT\nIDENTITY 1 4\nLABEL WIDE\nMODEL TINY\n" + names + " ONE_MORE\n" + values + " 501\n", ".");
     std::filesystem::remove("CALC0004.CSV");
     ASSERT_EQ(run("BRENOX", {"4"}), 0) << errors();
     EXPECT_EQ(console(), (std::vector<std::string>{"Increase MAXCHN", "Calc    4 NOT copied."}));
@@ -165,15 +164,15 @@ TEST_F(Export, SkippedCalculationsAndTheirMessages) {
 }
 
 TEST_F(Export, ACalculationCutInItsDataIsCopiedUpToTheCut) {
-    std::string cdt = calc_writer::data_file_bytes(
-        {1, 1, "CUT", "TINY", {"O3"}, {{0.0f, 1.0f}, {10.0f, 2.0f}}, false});
+    std::string cdt = calc_writer::data_file_bytes({1, 1, "CUT", "TINY", {"O3"}, {{0.0f, 1.0f}, {10.0f, 2.0f}}, false});
     cdt += std::string("\x00\x00\xFE", 3);  // a record too short for the time and one value
     write("CALC0001.CDT", cdt);
     ASSERT_EQ(run("BRENOX", {"1"}), 0) << errors();
     EXPECT_EQ(console(), (std::vector<std::string>{"Error reading input data.  Output truncated.",
-                                                    "File = .\\CALC0001.CSV created."}));
-    EXPECT_EQ(file("CALC0001.CSV"), "CalcNO ,    1\r\nLabel  ,CUT\r\nModel  ,TINY\r\nSpecies,    1\r\n\r\n"
-                                    "Time   ,O3        ,\r\n    0.0, 1.000E+00,\r\n   10.0, 2.000E+00,\r\n");
+                                                   "File = .\\CALC0001.CSV created."}));
+    EXPECT_EQ(file("CALC0001.CSV"),
+              "CalcNO ,    1\r\nLabel  ,CUT\r\nModel  ,TINY\r\nSpecies,    1\r\n\r\n"
+              "Time   ,O3        ,\r\n    0.0, 1.000E+00,\r\n   10.0, 2.000E+00,\r\n");
 }
 
 TEST_F(Export, MessagesThatEndTheProgramWithStatusTwo) {

@@ -128,7 +128,7 @@ TEST_F(Channels, OnlyTheMissingChannelIsAdded) {
     EXPECT_EQ(file("CALC0003.CDT"), calc_writer::data_file_bytes(with_channels(has_difference, false, true)));
     EXPECT_EQ(file("CALC0004.CDT"), calc_writer::data_file_bytes(with_channels(has_plain, true, false)));
     EXPECT_EQ(console(), (std::vector<std::string>{"O3-NO channel added to calc no.    3",
-                                                    "D(O3-NO) channel added to calc no.    4"}));
+                                                   "D(O3-NO) channel added to calc no.    4"}));
 }
 
 TEST_F(Channels, CalculationsWithoutO3OrNoStayAsTheyWere) {
@@ -140,7 +140,7 @@ TEST_F(Channels, CalculationsWithoutO3OrNoStayAsTheyWere) {
     store("CALC0005.CDT", no_o3);
     ASSERT_EQ(run("PIMAR", {"-1", "0"}), 2);
     EXPECT_EQ(console(), (std::vector<std::string>{"Calc       4 has no NO channel", "Calc       5 has no O3 channel",
-                                                    "NOTHING DONE"}));
+                                                   "NOTHING DONE"}));
     EXPECT_EQ(file("CALC0004.CDT"), calc_writer::data_file_bytes(no_no));
     EXPECT_EQ(file("CALC0005.CDT"), calc_writer::data_file_bytes(no_o3));
     // The last calculation of the range decides: a good one after a refused one counts as done.

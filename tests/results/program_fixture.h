@@ -22,7 +22,9 @@ protected:
     static int run(const std::string& program, const std::vector<std::string>& words) {
         return e2e::run_built(program, words);
     }
-    static std::vector<std::string> console() { return test_support::text_lines(test_support::read_file("console.txt")); }
+    static std::vector<std::string> console() {
+        return test_support::text_lines(test_support::read_file("console.txt"));
+    }
     static std::string errors() { return test_support::read_file("errors.txt"); }
     static std::string file(const std::string& name) { return test_support::read_file(name); }
     static void write(const std::string& name, const std::string& text) { test_support::write_file(name, text); }

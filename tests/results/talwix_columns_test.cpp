@@ -1,10 +1,10 @@
 // Specifications of the summary program turned into columns.
+#include "results/talwix_columns.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "results/talwix_columns.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The calculation index file as the summary program reads it.
+#include "results/talwix_index.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "platform/string_records.h"
-#include "results/talwix_index.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ TEST(CalcIndex, HeaderDirectivesAndEntries) {
         ".\n"
         "3  1\n"
         "RUNA       1\n"
-        "RUNB    12\n"          // (A8,I4) as the box model writes it
-        "! RUNC   3\n"          // comment
-        " RUND   4\n"           // blank first column
-        "RUNE    x5\n"          // cannot be read: skipped
-        "CDL\n"                 // the model's library, short line
+        "RUNB    12\n"            // (A8,I4) as the box model writes it
+        "! RUNC   3\n"            // comment
+        " RUND   4\n"             // blank first column
+        "RUNE    x5\n"            // cannot be read: skipped
+        "CDL\n"                   // the model's library, short line
         "RUNF             129\n"  // (A8,I12)
         "CDL=LIBS/SECOND\n"
         "RUNG               1\n"
@@ -81,8 +82,8 @@ TEST(CalcIndex, ElevenLibrariesStopTheReadingButKeepTheEntries) {
     EXPECT_EQ(r.result, IndexResult::read);
     EXPECT_EQ(r.table->libraries, 10);
     EXPECT_EQ(r.table->count, 10);
-    EXPECT_EQ(r.console, (std::vector<std::string>{" Too many \"CDL=\" references in IDX.EXT",
-                                                    " Increase MAXCDL in TALWIX."}));
+    EXPECT_EQ(r.console,
+              (std::vector<std::string>{" Too many \"CDL=\" references in IDX.EXT", " Increase MAXCDL in TALWIX."}));
 }
 
 TEST(CalcIndex, ThreeThousandEntriesFitAndOneMoreEndsTheProgram) {

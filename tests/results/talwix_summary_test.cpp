@@ -69,15 +69,17 @@ protected:
         // Record 1 and a label record cut short.
         write("calcs/CALC0004.CDT", std::string("\xFC\x01\x00\x04\x00\xFE", 6) + "RUNBAD\xFE");
         write("MODELING.PRM", "CAL=calcs\\\r\nEXT=idx\\\r\n");
-        write("idx/SUMMOD.EXT", "Created by hand\r\n.\r\n3  1\r\nRUN1        1\r\nRUN3        5\r\nRUN2        2\r\n"
-                                "RUN3        3\r\nRUNM        7\r\nRUNBAD      4\r\nCDL\r\n" +
-                                    position_entry("RUNL1", positions[0]) + position_entry("RUNL2", positions[1]) +
-                                    "CDL=calcs/NOLIB\r\n" + position_entry("RUNNL", 1) + "NOCDL\r\n");
-        write("RUNS.TXT", "RUN1\r\nRUN2\r\n! not this one\r\nRUN3\r\n\r\nRUNL1\r\nRUNL2\r\nRUNM\r\nRUNBAD\r\nRUNNL\r\nRUNX\r\n");
+        write("idx/SUMMOD.EXT",
+              "Created by hand\r\n.\r\n3  1\r\nRUN1        1\r\nRUN3        5\r\nRUN2        2\r\n"
+              "RUN3        3\r\nRUNM        7\r\nRUNBAD      4\r\nCDL\r\n" +
+                  position_entry("RUNL1", positions[0]) + position_entry("RUNL2", positions[1]) +
+                  "CDL=calcs/NOLIB\r\n" + position_entry("RUNNL", 1) + "NOCDL\r\n");
+        write("RUNS.TXT",
+              "RUN1\r\nRUN2\r\n! not this one\r\nRUN3\r\n\r\nRUNL1\r\nRUNL2\r\nRUNM\r\nRUNBAD\r\nRUNNL\r\nRUNX\r\n");
     }
     static std::vector<std::string> all_specs() {
-        return {"RUNS.TXT", "SUM.CSV", "SUMMOD", "O3", "O3/1", "O3/I", "O3/F", "NO/A", "NO/D", "NO2-2", "D/DTO3-1", "PAN",
-                "RCT2", "NO2/F"};
+        return {"RUNS.TXT", "SUM.CSV", "SUMMOD", "O3",       "O3/1", "O3/I", "O3/F",
+                "NO/A",     "NO/D",    "NO2-2",  "D/DTO3-1", "PAN",  "RCT2", "NO2/F"};
     }
 };
 
