@@ -1,6 +1,6 @@
 #pragma once
 // The column table of the summary program: what each column of the summary
-// file holds, parsed from the specifications of the command line.
+// file holds, parsed from the spec words of the command line ("O3/1", "RCT6").
 #include <cstdint>
 #include <string_view>
 
@@ -40,7 +40,7 @@ enum class SpecResult {
     unrecognized,  // a "/x" or "-x" suffix whose x is not a hexadecimal digit
 };
 
-// Adds the column(s) of one specification (at most 10 characters, not blank).
+// Adds the column(s) of one spec word (at most 10 characters, not blank).
 SpecResult add_spec(ColumnTable& t, std::string_view spec);
 
 }  // namespace results

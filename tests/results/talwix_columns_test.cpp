@@ -1,4 +1,4 @@
-// Specifications of the summary program turned into columns.
+// Spec words of the summary program turned into columns.
 #include "results/talwix_columns.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ TEST(SummaryColumns, EverySuffixForm) {
                           {"O3", ColumnKind::maximum, 0, "O3-0", false},
                           {"O3", ColumnKind::maximum_to_day, 11, "O3/B", false},
                           {"D/DTO3", ColumnKind::at_hour, 2, "D/DTO3-2", true},
-                          // Ten characters are kept of a specification, eight name the channel.
+                          // Ten characters are kept of a spec word, eight name the channel.
                           {"LONGSPEC", ColumnKind::maximum, 0, "LONGSPECIE", false},
                           {"NO", ColumnKind::maximum, 0, "NO", false},
                       });

@@ -1,5 +1,5 @@
 // TALWIX end to end: a summary over stored calculations and a calculation
-// library with every specification form and the rows of missing and bad
+// library with every spec form and the rows of missing and bad
 // calculations, appending, and the messages that end the program.
 #include <string>
 #include <vector>
