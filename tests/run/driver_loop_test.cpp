@@ -178,12 +178,13 @@ TEST_F(LoopTest, EarlierSolverFailureIsNotHiddenByALaterSuccess) {
     EXPECT_TRUE(std::filesystem::exists("RUN5.OUT"));
 }
 
-TEST_F(LoopTest, FailedLastIntegrationKeepsTheCounterAndTheQuietListing) {
+TEST_F(LoopTest, FailedLastIntegrationKeepsItsNumberAndTheQuietListing) {
     write_file("CALC.PRM", "   41\r\n");
     steps.blocks = {{0, true, false, false, true}};
     run(section("SAVE\nNOOUT\n"));
     EXPECT_EQ(status(), std::vector<std::string>{"ABORTED -- SOLVER PROBLEM (?)"});
-    EXPECT_EQ(file_lines("CALC.PRM"), std::vector<std::string>{"   41"});
+    // The failed calculation's number (1, as the test's STOREC gives it) stays counted.
+    EXPECT_EQ(file_lines("CALC.PRM"), std::vector<std::string>{"    1"});
     EXPECT_TRUE(std::filesystem::exists("RUN5.OUT"));
 }
 
