@@ -48,8 +48,8 @@ void INTEND(BoxState& s) {
     RunControlBlock& r = s.run;
     const std::string intnam(s.files.INTNAM.trimmed());
     delete_scratch_files(s);
-    // Already current since each number was given; written once more for
-    // numbers given by other means (a fit's or a test's own steps).
+    // Current already (STOREC rewrites it with each number); the last
+    // rewrite also covers a run driver whose storage step was replaced.
     write_calc_counter(s);
 
     const bool keep_listing = r.LECHO || r.NERRT != 0 || r.LOPT || r.LABORT || s.driver.any_abort;
