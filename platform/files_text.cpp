@@ -159,7 +159,10 @@ bool TextFile::read_line(std::string& line, std::size_t keep, std::size_t limit,
         any = true;
         line_end = lf != std::string::npos;
         next_ = line_end ? lf + 1 : end;
-        if (!line_end && length > limit) return true;
+        if (!line_end && length > limit) {
+            length = limit + 1;
+            return true;
+        }
     }
     if (!any) return false;
     auto drop_last = [&] {
