@@ -11,7 +11,9 @@
 // run_program enables the floating-point traps (invalid operation, division
 // by zero, overflow: message on standard error naming the program, exit 4),
 // makes underflow give zero silently (flush-to-zero, denormals read as zero),
-// ends the program with 1 on a keyboard break (SIGINT), turns a
+// ends the program with 1 on a keyboard break (SIGINT; held off inside a
+// BreakHold), deletes the files named to delete_at_abnormal_end at both of
+// these signal ends, turns a
 // platform::ProgramStop into its message on standard error and its status,
 // and ends the console's open line before the program exits.
 #include <functional>
