@@ -47,6 +47,36 @@ bool Console::read_line(std::string& line) {
     return true;
 }
 
+bool Console::read_line(std::string& line, std::size_t keep, std::size_t limit, std::size_t& length) {
+    out_->flush();
+    line.clear();
+    length = 0;
+    std::streambuf* in = in_->rdbuf();
+    bool any = false;
+    char last = 0;
+    for (;;) {
+        const int c = in->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            if (!any) {
+                in_->setstate(std::ios::eofbit | std::ios::failbit);
+                return false;
+            }
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        last = static_cast<char>(c);
+        if (line.size() < keep) line.push_back(last);
+        if (++length > limit) return true;
+    }
+    if (length > 0 && last == '\r') {
+        --length;
+        if (line.size() > length) line.resize(length);
+    }
+    if (input_echoes_) line_open_ = false;
+    return true;
+}
+
 void Console::error_line(std::string_view message) {
     finish();
     err_->write(message.data(), static_cast<std::streamsize>(message.size()));

@@ -35,6 +35,8 @@ public:
 
     // One line of input without its line end (a CR before LF dropped); false at the end of input.
     bool read_line(std::string& line);
+    // The same with bounds, as TextFile::read_line(line, keep, limit, length).
+    bool read_line(std::string& line, std::size_t keep, std::size_t limit, std::size_t& length);
 
     // A message for standard error, on a line of its own.
     void error_line(std::string_view message);

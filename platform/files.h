@@ -118,6 +118,10 @@ public:
     bool next_record(std::string_view& record) override;
     // The same into a string of the caller's.
     bool read_line(std::string& line);
+    // Next line with at most `keep` of its characters in `line` (the rest is
+    // read and dropped); `length` is the line's whole length, but reading stops
+    // once it passes `limit` (length = limit + 1: no line end came). False at the end.
+    bool read_line(std::string& line, std::size_t keep, std::size_t limit, std::size_t& length);
 
     void rewind();
     void flush();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -133,6 +134,48 @@ bool TextFile::read_line(std::string& line) {
     std::string_view r;
     if (!next_record(r)) return false;
     line.assign(r);
+    return true;
+}
+
+bool TextFile::read_line(std::string& line, std::size_t keep, std::size_t limit, std::size_t& length) {
+    if (!is_open()) file_failure("read", "(no file)", "not open");
+    start_reading();
+    line.clear();
+    length = 0;
+    char last = 0, before = 0;  // the line's last two characters so far
+    bool any = false, line_end = false;
+    // The buffer is consumed piece by piece, so a long line never grows it.
+    while (!line_end) {
+        if (next_ >= buf_.size() && !fill()) break;
+        const std::size_t lf = buf_.find('\n', next_);
+        const std::size_t end = lf == std::string::npos ? buf_.size() : lf;
+        const std::size_t n = end - next_;
+        if (line.size() < keep) line.append(buf_, next_, std::min(n, keep - line.size()));
+        if (n >= 1) {
+            before = n >= 2 ? buf_[end - 2] : last;
+            last = buf_[end - 1];
+        }
+        length += n;
+        any = true;
+        line_end = lf != std::string::npos;
+        next_ = line_end ? lf + 1 : end;
+        if (!line_end && length > limit) {
+            length = limit + 1;
+            return true;
+        }
+    }
+    if (!any) return false;
+    auto drop_last = [&] {
+        --length;
+        if (line.size() > length) line.resize(length);
+    };
+    if (!line_end && last == ctrl_z) {
+        // The last piece without a line end: a DOS end-of-file mark is no data.
+        drop_last();
+        if (length == 0) return false;
+        last = before;
+    }
+    if (length > 0 && last == '\r') drop_last();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "platform/command_tail.h"
+#include "platform/names.h"
 #include "platform/stop.h"
 
 namespace platform {
@@ -18,9 +19,27 @@ namespace {
 
 constexpr int trapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
+// State the signal handlers read: process-wide by nature, written only
+// outside them. Paths are fixed buffers, so a handler allocates nothing.
+constexpr int max_abnormal_deletes = 16;
+constexpr std::size_t max_path = 512;
+char abnormal_deletes[max_abnormal_deletes][max_path];
+volatile sig_atomic_t abnormal_delete_count = 0;
+volatile sig_atomic_t break_holds = 0;
+volatile sig_atomic_t break_pending = 0;
+
 void say(const char* s) {
     const ssize_t r = ::write(2, s, std::strlen(s));
     (void)r;
+}
+
+void delete_scratch_files() {
+    for (int i = 0; i < abnormal_delete_count; ++i) ::unlink(abnormal_deletes[i]);
+}
+
+void end_on_break() {
+    delete_scratch_files();
+    ::_exit(1);
 }
 
 // Only async-signal-safe calls here; the name is the C library's copy of argv[0].
@@ -44,10 +63,17 @@ void on_float_trap(int, siginfo_t* info, void*) {
     say(": ");
     say(what);
     say("\n");
+    delete_scratch_files();
     ::_exit(4);
 }
 
-void on_keyboard_break(int) { ::_exit(1); }
+void on_keyboard_break(int) {
+    if (break_holds > 0) {
+        break_pending = 1;
+        return;
+    }
+    end_on_break();
+}
 
 void install_handlers() {
     struct sigaction fpe{};
@@ -75,6 +101,23 @@ void enable_float_traps() {
     _mm_setcsr(_mm_getcsr() | _MM_FLUSH_ZERO_ON | 0x0040);
     feclearexcept(FE_ALL_EXCEPT);
     feenableexcept(trapped);
+}
+
+void delete_at_abnormal_end(std::string_view name) {
+    const std::string path = local_name(name);
+    if (path.empty() || path.size() >= max_path) return;
+    for (int i = 0; i < abnormal_delete_count; ++i)
+        if (path == abnormal_deletes[i]) return;
+    if (abnormal_delete_count == max_abnormal_deletes) return;
+    std::memcpy(abnormal_deletes[abnormal_delete_count], path.c_str(), path.size() + 1);
+    abnormal_delete_count = abnormal_delete_count + 1;
+}
+
+BreakHold::BreakHold() { break_holds = break_holds + 1; }
+
+BreakHold::~BreakHold() {
+    break_holds = break_holds - 1;
+    if (break_holds == 0 && break_pending) end_on_break();
 }
 
 FloatTrapPause::FloatTrapPause() : saved_(fedisableexcept(trapped)) {}

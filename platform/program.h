@@ -11,11 +11,14 @@
 // run_program enables the floating-point traps (invalid operation, division
 // by zero, overflow: message on standard error naming the program, exit 4),
 // makes underflow give zero silently (flush-to-zero, denormals read as zero),
-// ends the program with 1 on a keyboard break (SIGINT), turns a
+// ends the program with 1 on a keyboard break (SIGINT; held off inside a
+// BreakHold), deletes the files named to delete_at_abnormal_end at both of
+// these signal ends, turns a
 // platform::ProgramStop into its message on standard error and its status,
 // and ends the console's open line before the program exits.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -35,6 +38,23 @@ int run_program(int argc, char** argv, const std::function<int(ProgramEnv&)>& bo
 
 // The process-wide arithmetic setting that run_program makes (also for test helpers).
 void enable_float_traps();
+
+// A scratch file of the program that a keyboard break or an arithmetic
+// failure, which end the program from a signal handler, deletes too (the
+// program's own clean-up cannot run there). At most 16 names; the name is
+// made a local path once, here.
+void delete_at_abnormal_end(std::string_view name);
+
+// A keyboard break held off in a scope, so that what the scope writes (one
+// record of a stored file) is written whole: a break that comes meanwhile
+// ends the program, with status 1, when the outermost hold ends.
+class BreakHold {
+public:
+    BreakHold();
+    ~BreakHold();
+    BreakHold(const BreakHold&) = delete;
+    BreakHold& operator=(const BreakHold&) = delete;
+};
 
 // Traps held off in a scope (code that probes for overflow itself); pending flags are cleared on leaving.
 class FloatTrapPause {

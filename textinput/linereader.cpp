@@ -11,22 +11,53 @@ using namespace linereader_detail;
 
 namespace {
 
-enum class Read { line, end_of_file };
+enum class Read { line, long_line, end_of_file };
 
-// One record of the current input into LINE, cut to 160 characters or
-// blank-padded; LINLEN is its length without trailing blanks.
-Read read_record(InputLine& in, platform::Console& con) {
-    in.LINE.clear();
-    std::string_view record;
-    if (in.IU == keyboard_unit) {
-        if (!con.read_line(in.reader.keyboard_line)) return Read::end_of_file;
-        record = in.reader.keyboard_line;
-    } else if (!in.reader.files(in.IU).next_record(record)) {
+// The name of the current input in messages.
+std::string_view input_name(const InputLine& in) {
+    return in.IU == keyboard_unit ? std::string_view("(keyboard)") : std::string_view(in.reader.files(in.IU).name());
+}
+
+// One record of the current input into in.reader.record, bounded. A file
+// whose line has no end within the bound is given up: message, then the
+// end of that file.
+Read read_bounded(InputLine& in, platform::Console& con) {
+    std::size_t length = 0;
+    std::string& record = in.reader.record;
+    const bool got = in.IU == keyboard_unit
+                         ? con.read_line(record, kept_record_length, longest_record, length)
+                         : in.reader.files(in.IU).read_line(record, kept_record_length, longest_record, length);
+    if (!got) return Read::end_of_file;
+    if (in.IU != keyboard_unit) ++in.reader.line_number(in.IU);
+    if (length > longest_record) {
+        static const platform::Layout unended("(' INBUF:  No line end within',I8,' characters in file = ',A,"
+                                              "'; the rest of the file is skipped.')");
+        platform::write(con, unended, static_cast<std::int32_t>(longest_record), input_name(in));
+        ++in.bad_lines;
         return Read::end_of_file;
     }
-    in.LINE = record;
+    const std::size_t used = record.find_last_not_of(' ') + 1;
+    return length > record.size() || used > static_cast<std::size_t>(line_length) ? Read::long_line : Read::line;
+}
+
+// A record longer than `bound`: reported and counted, never delivered cut.
+void report_long_line(InputLine& in, platform::Console& con, std::size_t bound) {
+    static const platform::Layout too_long("(' INBUF:  Line',I7,' of file = ',A,' is longer than',I5,"
+                                           "' characters; it is skipped.')");
+    const std::int32_t number = in.IU == keyboard_unit ? 0 : in.reader.line_number(in.IU);
+    platform::write(con, too_long, number, input_name(in), static_cast<std::int32_t>(bound));
+    ++in.bad_lines;
+}
+
+// One record of the current input into LINE, blank-padded; LINLEN is its
+// length without trailing blanks.
+Read read_record(InputLine& in, platform::Console& con) {
+    in.LINE.clear();
+    const Read r = read_bounded(in, con);
+    if (r == Read::end_of_file) return r;
+    in.LINE = in.reader.record;
     in.LINLEN = static_cast<int16_t>(in.LINE.len_trim());
-    return Read::line;
+    return r;
 }
 
 void write_echo(platform::Console& con, std::string_view label, std::string_view text) {
@@ -54,6 +85,7 @@ bool end_of_file(InputLine& in, platform::Console& con) {
         in.IU = keyboard_unit;
         if (in.FONLY) {
             in.INSTAT = 2;
+            in.reader.input_over = true;
             return true;
         }
         return false;
@@ -84,6 +116,7 @@ enum class Command { read_on, end_of_input };
 
 Command reader_command(InputLine& in, platform::Console& con) {
     if (starts_with(in, "@#END")) {
+        if (files_open(in) && in.FONLY) in.reader.input_over = true;
         if (files_open(in)) close_input_files(in, con, in.IU, true);
         in.IU = keyboard_unit;
         in.INSTAT = 2;
@@ -113,6 +146,7 @@ Include open_include(InputLine& in, platform::Console& con) {
     if (in.reader.files(unit).try_open(line_text(in), platform::FileStatus::existing,
                                        platform::FileAccess::read_only)) {
         in.IU = unit;
+        in.reader.line_number(unit) = 0;
         if (in.ECHO) {
             static const platform::Layout opened(
                 "(' ---------- INPUT FROM FILE = ',A,',  UNIT =',I3,' ----------',/,' ')");
@@ -134,9 +168,23 @@ Include open_include(InputLine& in, platform::Console& con) {
 
 }  // namespace
 
+bool read_value_record(InputLine& in, platform::Console& con, std::string_view& record) {
+    if (in.reader.input_over || !(files_open(in) || in.IU == keyboard_unit)) return false;
+    const Read r = read_bounded(in, con);
+    if (r == Read::end_of_file) return false;
+    // Values may run past LINE; only what the reader cannot keep is refused.
+    if (r == Read::long_line && in.reader.record.size() >= kept_record_length)
+        report_long_line(in, con, kept_record_length);
+    in.LINE = in.reader.record;
+    in.LINLEN = static_cast<int16_t>(in.LINE.len_trim());
+    record = in.reader.record;
+    return true;
+}
+
 void INBUF(InputLine& in, platform::Console& con, std::string_view PROMPT, int16_t N) {
-    // An input that ended in failure stays ended until INITIN or FILEIN.
-    if (in.IU < 1 || (in.IU > max_input_files && in.IU != keyboard_unit)) {
+    // An input that ended in failure, or a file-only input at its end, stays
+    // ended until INITIN or FILEIN.
+    if (in.reader.input_over || in.IU < 1 || (in.IU > max_input_files && in.IU != keyboard_unit)) {
         in.INSTAT = 2;
         return;
     }
@@ -146,12 +194,17 @@ void INBUF(InputLine& in, platform::Console& con, std::string_view PROMPT, int16
     const std::string_view prompt = padded.view().substr(0, static_cast<std::size_t>(std::clamp<int>(N, 0, prompt_length)));
     for (;;) {
         if (in.IU == keyboard_unit && N > 0) write_free_texts(con, {prompt});
-        if (read_record(in, con) == Read::end_of_file) {
+        const Read r = read_record(in, con);
+        if (r == Read::end_of_file) {
             if (end_of_file(in, con)) return;
             continue;
         }
         if (in.ECHO && in.IU != keyboard_unit) write_echo(con, prompt, line_text(in));
         if (in.LINE(1) == '!') continue;
+        if (r == Read::long_line) {
+            report_long_line(in, con, line_length);
+            continue;
+        }
         if (in.LINE(1) != '@') return;
         if (in.LINE(2) == '@') {
             std::copy(in.LINE.data() + 1, in.LINE.data() + in.LINLEN, in.LINE.data());

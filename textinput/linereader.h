@@ -15,6 +15,7 @@
 //
 // The console writes the reader's messages and echo lines (first character:
 // carriage control) and is the keyboard: file number 5.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ constexpr int prefix_line_length = 80;   // characters of a line that take part 
 constexpr int prompt_length = 80;        // characters of a prompt text
 constexpr int prefix_key_length = 8;     // characters of a prefix key
 constexpr int prefix_value_length = 40;  // characters of a prefix value
+// Bounds of a record as read: at most kept_record_length characters are kept
+// (the rest of the line is read and dropped); a file whose line has no end
+// within longest_record characters is read no further.
+constexpr std::size_t kept_record_length = 4096;
+constexpr std::size_t longest_record = std::size_t{1} << 20;
 
 // The reader's own state, kept for the whole run.
 struct LineReaderState {
@@ -44,7 +50,9 @@ struct LineReaderState {
     platform::Array1<int16_t, MAXPRE> key_length{};
     platform::Array1<platform::FixedString<prefix_value_length>, MAXPRE> value;
     platform::Array1<int16_t, MAXPRE> value_length{};
-    std::string keyboard_line;  // reused for every keyboard read
+    platform::Array1<std::int32_t, max_input_files> line_number{};  // records read from each input file
+    std::string record;       // the record last read, at most kept_record_length characters
+    bool input_over = false;  // a file-only input has ended: nothing more is read until INITIN or FILEIN
 };
 
 // The input-line block that every caller reads after each call.
@@ -57,6 +65,7 @@ struct InputLine {
     bool ECHO = false;                        // lines read from files are repeated on the console
     platform::FixedString<16> WORD16;         // the callers' work field; the reader never touches it
     platform::FixedString<line_length> LINE;  // the line delivered; also the file-name buffer
+    int bad_lines = 0;                        // lines refused as too long since the caller last took the count
 
     LineReaderState reader;
 };
@@ -64,7 +73,19 @@ struct InputLine {
 // Next data line into LINE / LINLEN with INSTAT = 0, or INSTAT = 2 at the end of
 // the input. PROMPT(1:N), blank-padded as an 80-character text, is written
 // before each keyboard read when N > 0 and heads the echo lines.
+// A line longer than LINE (trailing blanks aside) is not delivered: it is
+// reported on the console with its file and line number and counted in
+// bad_lines (comment lines excepted). The end of a file-only input (or
+// "@#END" in it) stays the end: later calls return INSTAT = 2 without reading
+// the keyboard, until INITIN or FILEIN; a lone "@" still hands over to the keyboard.
 void INBUF(InputLine& in, platform::Console& con, std::string_view PROMPT, int16_t N);
+
+// The next record of the current input as it stands, for callers that read
+// values running over several lines (no comments, commands or includes):
+// true with the record (at most kept_record_length characters) in `record`
+// and its first 160 characters in LINE / LINLEN; false at the end of the
+// current file or keyboard. A longer record is reported and counted as INBUF does.
+bool read_value_record(InputLine& in, platform::Console& con, std::string_view& record);
 
 // Reset: MAXNST = min(NEST, 4) (at least 0), ECHO and FONLY off, prefixes
 // dropped, input files closed, IU = 5. INSTAT is left as it was.

@@ -29,6 +29,7 @@ void INITIN(InputLine& in, int16_t NEST) {
     in.ECHO = false;
     in.FONLY = false;
     in.reader.npre = 0;
+    in.reader.input_over = false;
     for (int unit = 1; unit <= max_input_files; ++unit) in.reader.files(unit).close(platform::Disposition::keep);
     in.IU = keyboard_unit;
 }
@@ -38,6 +39,8 @@ void FILEIN(InputLine& in, platform::Console& con) {
     if (files_open(in)) close_input_files(in, con, in.IU, true);
     in.IU = 1;
     in.FONLY = true;
+    in.reader.input_over = false;
+    in.reader.line_number(1) = 0;
     if (!in.reader.files(1).try_open(in.LINE.trimmed(), platform::FileStatus::existing,
                                      platform::FileAccess::read_only)) {
         // No file is open: the input is over until the caller starts another.

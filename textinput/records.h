@@ -222,6 +222,8 @@ public:
 
     // Back to the first record.
     void rewind();
+    // What was written is handed to the system.
+    void flush() { file_.flush(); }
 
     static constexpr uint8_t escaped_marker = 0xFC;
     static constexpr uint8_t framed_marker = 0xFD;

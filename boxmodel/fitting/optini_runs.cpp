@@ -32,18 +32,7 @@ struct RunData {
 class CurrentInput final : public platform::RecordSource {
 public:
     CurrentInput(textinput::InputLine& in, platform::Console& con) : in_(in), con_(con) {}
-    bool next_record(std::string_view& record) override {
-        if (in_.IU == textinput::keyboard_unit) {
-            if (!con_.read_line(in_.reader.keyboard_line)) return false;
-            record = in_.reader.keyboard_line;
-        } else if (in_.IU < 1 || in_.IU > textinput::max_input_files ||
-                   !in_.reader.files(in_.IU).next_record(record)) {
-            return false;
-        }
-        in_.LINE = record;
-        in_.LINLEN = static_cast<int16_t>(in_.LINE.len_trim());
-        return true;
-    }
+    bool next_record(std::string_view& record) override { return textinput::read_value_record(in_, con_, record); }
 
 private:
     textinput::InputLine& in_;
@@ -141,12 +130,25 @@ bool read_channels(BoxState& s, RunData& run) {
 
 enum class SetupEnd { blank, end, error };
 
+// The end of the input inside a run's set-up lines: the fit cannot start
+// (the calculation reader would otherwise turn to the keyboard), and the run
+// ends as an input error.
+SetupEnd setup_cut_short(BoxState& s) {
+    const std::string message = "OPT: end of input before *END in file = " + std::string(s.files.INTNAM.trimmed()) + ".INT";
+    definition_error(s, message);
+    platform::FreeFormat ff(listing(s), false);
+    ff << message;
+    ff.end();
+    ++s.run.NERRT;
+    return SetupEnd::error;
+}
+
 // The run's model-input lines, as given, into INTOPT.TMP.
 SetupEnd copy_setup_lines(BoxState& s, platform::TextFile& setup) {
     textinput::InputLine& in = s.io.input;
     for (;;) {
         textinput::INBUF(in, console(s), "FOR RDCKC: ", 11);
-        if (in.INSTAT == 2) return SetupEnd::end;
+        if (in.INSTAT == 2) return setup_cut_short(s);
         if (in.LINLEN == 0) return SetupEnd::blank;
         const std::string_view line = in.LINE.sub(1, in.LINLEN);
         if (line.starts_with("*END")) return SetupEnd::end;

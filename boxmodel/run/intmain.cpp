@@ -5,6 +5,7 @@
 #include "boxmodel/chemistry/box_state.h"
 #include "boxmodel/chemistry/int.h"
 #include "boxmodel/fitting/opt.h"
+#include "boxmodel/run/intend.h"
 #include "boxmodel/run/intini.h"
 #include "boxmodel/run/listing.h"
 #include "boxmodel/run/rdckc.h"
@@ -13,6 +14,7 @@
 #include "boxmodel/run/run_steps.h"
 #include "boxmodel/run/storec.h"
 #include "platform/program.h"
+#include "platform/stop.h"
 #include "textinput/helpers_time.h"
 
 namespace boxmodel {
@@ -55,8 +57,15 @@ int INTMAIN(const platform::FixedString<16>& program, const MechanismRoutines& r
         s.driver.command_tail = env.command_tail;
         s.driver.clock_at_start = textinput::SECNDS(env.clock, 0.0f);
         s.driver.integration_seconds = 0;
-        INTINI(s);
-        run_model_input(s);
+        try {
+            INTINI(s);
+            register_scratch_files(s);
+            run_model_input(s);
+        } catch (const platform::ProgramStop&) {
+            // A stop (status 0, 2 or 4) leaves no scratch file behind.
+            delete_scratch_files(s);
+            throw;
+        }
         return 0;
     });
 }

@@ -16,6 +16,8 @@ struct SectionSetup {
     float XTRA = 0.0f;                 // option XTRA (printed only)
     platform::FixedString<60> pzfile;  // zenith-angle fit file of P(Z)= (blank: none)
     bool log_append = false;           // the optimisation log was named by OPTLOG
+    bool line_held = false;            // held_line is the first option line, read ahead
+    platform::FixedString<160> held_line;
 };
 
 // One model section. Ends the program with status 2 when the input ends in

@@ -72,6 +72,21 @@ void copy_log_comments(BoxState& s) {
     keep.close(platform::Disposition::keep);
 }
 
+// A blank line after ".END": only blank lines up to the end of the input are
+// no new section. Otherwise the blank line was the header (a blank title) and
+// the first other line, now in LINE, is held for the options.
+bool blank_header_of_a_section(BoxState& s, SectionSetup& setup) {
+    textinput::InputLine& in = s.io.input;
+    do {
+        if (!read_input_line(s, "PARM:")) return false;
+    } while (in.LINLEN == 0);
+    setup.held_line = in.LINE;
+    setup.line_held = true;
+    in.LINE.clear();
+    in.LINLEN = 0;
+    return true;
+}
+
 }  // namespace
 
 bool modl_header(BoxState& s, SectionSetup& setup) {
@@ -91,6 +106,10 @@ bool modl_header(BoxState& s, SectionSetup& setup) {
             return false;
         }
         input_ended(s);
+    }
+    if (s.run.LNEWMOD && in.LINLEN == 0 && !blank_header_of_a_section(s, setup)) {
+        s.run.LEOF = true;
+        return false;
     }
     if (in.LINE.sub(1, 3) == "OPT") {
         s.run.LOPT = true;

@@ -204,7 +204,13 @@ void modl_options(BoxState& s, SectionSetup& setup) {
     setup.pzfile.clear();
     const textinput::InputLine& in = s.io.input;
     for (;;) {
-        if (!read_input_line(s, "PARM:")) input_ended(s);
+        if (setup.line_held) {
+            s.io.input.LINE = setup.held_line;
+            s.io.input.LINLEN = static_cast<int16_t>(setup.held_line.len_trim());
+            setup.line_held = false;
+        } else if (!read_input_line(s, "PARM:")) {
+            input_ended(s);
+        }
         if (in.LINE(1) == '.') break;
         if (in.LINE(1) == ' ' || in.LINE(1) == '!') continue;
         if (s.run.LECHO) listing_texts(s, {" ", line_text(s)});

@@ -1,5 +1,7 @@
 #include "boxmodel/run/run_loop.h"
 
+#include <utility>
+
 #include "boxmodel/run/intend.h"
 #include "boxmodel/run/modl.h"
 #include "boxmodel/run/rdckc.h"
@@ -14,6 +16,10 @@ namespace boxmodel {
 namespace {
 
 enum class PassEnd { end_of_run, next_section, next_pass };
+
+// Input lines the reader refused as too long are input errors of the part
+// of the input that held them.
+int refused_lines(BoxState& s) { return std::exchange(s.io.input.bad_lines, 0); }
 
 // One integration, timed.
 void integrate(BoxState& s, RunSteps& steps) {
@@ -40,6 +46,7 @@ void calculations(BoxState& s, RunSteps& steps) {
     RunControlBlock& r = s.run;
     for (;;) {
         steps.RDCKC(s);
+        r.NERR += refused_lines(s);
         r.NERRT += r.NERR;
         if (r.LNEWMOD || r.LEOF) return;
         if (r.LSTOPERR && r.NERR != 0) return;
@@ -79,7 +86,8 @@ void sections(BoxState& s, RunSteps& steps) {
         // The pieces of the previous section's varying coefficients end with it.
         drop_varying_coefficients(s);
         MODL(s);
-        if (r.LEOF) return;
+        if (r.LEOF) return;  // lines refused here count at the end of the run
+        r.NERR += refused_lines(s);
         r.LNEWMOD = false;
         if (r.LOPT) {
             steps.OPTINI(s);
@@ -118,6 +126,7 @@ void run_model_input(BoxState& s) {
     sections(s, *s.driver.steps);
     // An input cut short by a failed or too deeply nested include is an input error.
     if (s.io.input.IU < 0) ++r.NERRT;
+    r.NERRT += refused_lines(s);
     end_of_run(s);
 }
 

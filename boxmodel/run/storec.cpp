@@ -7,20 +7,12 @@
 #include "platform/format_writer.h"
 #include "platform/free_format.h"
 #include "platform/names.h"
-#include "platform/stop.h"
+#include "platform/program.h"
 #include "textinput/helpers_time.h"
 
 namespace boxmodel {
 
 namespace {
-
-// Numbers are shown as the 16-bit values they are kept as, wider ones in full.
-void add_number(platform::FreeFormat& line, int n) {
-    if (n >= INT16_MIN && n <= INT16_MAX)
-        line << static_cast<std::int16_t>(n);
-    else
-        line << static_cast<std::int32_t>(n);
-}
 
 void append_calc_log(BoxState& s) {
     static const platform::Layout kLogLine("(I4,1X,A48,1X,A8,1X,A16)");
@@ -50,6 +42,8 @@ void append_index_entry(BoxState& s) {
 }  // namespace
 
 void STOREC(BoxState& s) {
+    // The headers are written whole before a keyboard break can end the run.
+    const platform::BreakHold hold;
     RunControlBlock& r = s.run;
     if (r.LCSV) {
         CSVFILE(s);
@@ -66,13 +60,7 @@ void STOREC(BoxState& s) {
         ++r.NCALC;
         r.CALCNO = r.NCALC;
     }
-    if (r.CALCNO < 1 || r.CALCNO > 9999) {
-        platform::FreeFormat line(*s.io.console, true);
-        line << "Bad Calc data (CDT) number = ";
-        add_number(line, r.CALCNO);
-        line.end();
-        platform::stop("", 0);
-    }
+    if (r.CALCNO < 1 || r.CALCNO > 9999) refuse_calc_number(s, r.CALCNO);
 
     ChannelNames names;
     const int count = calc_channels(s, names);
@@ -83,13 +71,25 @@ void STOREC(BoxState& s) {
         return;
     }
 
+    // Refusals first: a refused calculation leaves no file and no log line.
+    check_new_calc_files(s);
     s.driver.highest_calcno = std::max(s.driver.highest_calcno, r.CALCNO);
+    write_calc_counter(s);
     append_calc_log(s);
     static const platform::Layout kStored("(/,' -- THIS WILL BE STORED AS CALC NO.',I5)");
     const std::int32_t calcno = r.CALCNO;
     platform::write(*s.io.listing, kStored, calcno);
     if (!s.files.LOGEXTF.blank()) append_index_entry(s);
     create_calc_files(s, names, count);
+    flush_calc_files(s);
+}
+
+void flush_calc_files(BoxState& s) {
+    if (s.io.cdt.is_open()) s.io.cdt.flush();
+    if (s.io.cda.is_open()) s.io.cda.flush();
+    if (s.io.cdt_framed.is_open()) s.io.cdt_framed.flush();
+    if (s.io.rdt.is_open()) s.io.rdt.flush();
+    if (s.io.rdt_framed.is_open()) s.io.rdt_framed.flush();
 }
 
 void close_calc_files(BoxState& s) {

@@ -6,7 +6,6 @@
 //   STOREC(s);               // before the legend: numbers the calculation, opens its files
 //   ... PRNTC(s) at every output time writes store_output_record(s) ...
 //   close_calc_files(s);     // after the integration
-//   write_calc_counter(s);   // at the end of the run
 #include "boxmodel/chemistry/box_state.h"
 #include "boxmodel/run/getcal.h"
 #include "platform/array1.h"
@@ -37,9 +36,9 @@ void store_output_record(BoxState& s);
 // Closes the calculation's data and rate files (not the model's CSV file).
 void close_calc_files(BoxState& s);
 
-// Rewrites CALC.PRM with the highest number given in the run, unless nothing
-// was numbered, the counter is not to be written (LWRCNT off) or the run was
-// aborted.
+// Rewrites CALC.PRM (a scratch file renamed over it) with the highest number
+// given in the run, unless nothing was numbered or the counter is not to be
+// written (LWRCNT off). STOREC calls it for every new number.
 void write_calc_counter(BoxState& s);
 
 // Steady-state species saved with a calculation: NSAVSS (5 when not given),

@@ -17,6 +17,14 @@ namespace {
 
 std::string counter_name(const BoxState& s) { return platform::prefixed_name(s.files.CALDIR.view(), "CALC.PRM"); }
 
+// Numbers are shown as the 16-bit values they are kept as, wider ones in full.
+void add_number(platform::FreeFormat& line, int n) {
+    if (n >= INT16_MIN && n <= INT16_MAX)
+        line << static_cast<std::int16_t>(n);
+    else
+        line << static_cast<std::int32_t>(n);
+}
+
 }  // namespace
 
 void refuse_calc_file(BoxState& s, std::string_view message) {
@@ -24,6 +32,14 @@ void refuse_calc_file(BoxState& s, std::string_view message) {
     line << message;
     line.end();
     platform::stop(message, 0);
+}
+
+void refuse_calc_number(BoxState& s, int number) {
+    platform::FreeFormat line(*s.io.console, true);
+    line << "Bad Calc data (CDT) number = ";
+    add_number(line, number);
+    line.end();
+    platform::stop("", 0);
 }
 
 void read_calc_counter(BoxState& s) {
@@ -43,21 +59,31 @@ void read_calc_counter(BoxState& s) {
         platform::file_failure("read", f.name(), "no calculation number");
     }
     f.close(platform::Disposition::keep);
+    // A negative counter would restart the numbering over stored calculations.
+    if (last < 0) refuse_calc_number(s, last + 1);
     s.run.NCALC = last;
 }
 
 void write_calc_counter(BoxState& s) {
-    // The highest number given in the run, whichever model section gave it; a
-    // section that numbered nothing (NCALC still -1 after MUSTSAVE) writes nothing.
+    // One rule: as long as CALC.PRM is kept, no calculation number is given
+    // twice. The counter is rewritten whenever a number is given, before the
+    // number's files exist, so whatever ends the run later (an input error, a
+    // stop, a solver or arithmetic failure, a keyboard break) leaves it at
+    // least there; STATUS.TMP, not the counter, tells success from failure.
+    // A maximum-only run that stores through MUSTSAVE keeps the counter as it
+    // was (LWRCNT off).
     const int last = std::max(s.run.NCALC, s.driver.highest_calcno);
-    if (last <= 0 || !s.run.LWRCNT || s.run.LABORT) return;
+    if (last <= 0 || !s.run.LWRCNT) return;
     static const platform::Layout kCounter("(1X,I4)");
+    const std::string name = counter_name(s);
+    const std::string fresh = platform::prefixed_name(s.files.CALDIR.view(), "CALCPRM.TMP");
     platform::TextFile& f = s.io.scratch9;
-    f.open(counter_name(s), platform::FileStatus::unknown);
-    f.rewind();
+    platform::remove_file(fresh);
+    f.open(fresh, platform::FileStatus::new_file);
     const std::int32_t value = last;
     platform::write(f, kCounter, value);
     f.close(platform::Disposition::keep);
+    platform::rename_file(fresh, name);
 }
 
 }  // namespace boxmodel

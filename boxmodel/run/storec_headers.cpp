@@ -48,17 +48,23 @@ void create_data_file(BoxState& s, const std::string& name, const ChannelNames& 
     f.write(static_cast<std::int16_t>(count), platform::values(names.data(), count));
 }
 
+constexpr std::string_view kRateRefused = "ERROR IN OPENING CALC. RATE DATA SET";
+
 void create_rate_file(BoxState& s) {
     const std::string name = calculation_file_name(s, s.run.CALCNO, ".RDT");
     textinput::RecordFile& f = s.io.rdt;
-    if (platform::file_exists(name) || !f.try_open(name, platform::FileStatus::new_file))
-        refuse_calc_file(s, "ERROR IN OPENING CALC. RATE DATA SET");
+    if (!f.try_open(name, platform::FileStatus::new_file)) refuse_calc_file(s, kRateRefused);
     write_identity(f, s);
     const int nrxn = s.model.NRXN;
     f.write(static_cast<std::int16_t>(nrxn), platform::values(s.names.RXLBL.data(), nrxn));
 }
 
 }  // namespace
+
+void check_new_calc_files(BoxState& s) {
+    if (s.run.LRATE && platform::file_exists(calculation_file_name(s, s.run.CALCNO, ".RDT")))
+        refuse_calc_file(s, kRateRefused);
+}
 
 void create_calc_files(BoxState& s, const ChannelNames& names, int count) {
     const std::string name = calculation_file_name(s, s.run.CALCNO, s.run.LASC ? ".CDA" : ".CDT");

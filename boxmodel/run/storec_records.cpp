@@ -7,6 +7,7 @@
 #include "boxmodel/run/storec_parts.h"
 #include "platform/format_writer.h"
 #include "platform/free_format.h"
+#include "platform/program.h"
 
 namespace boxmodel {
 
@@ -69,6 +70,9 @@ void store_output_record(BoxState& s) {
     // The solver's own 32-bit count: a 16-bit copy would wrap negative in long runs.
     const float steps = static_cast<float>(std::log10(static_cast<double>(s.solver.NST) + 1.0));
 
+    // A keyboard break waits until the record is whole and on its way to the
+    // file, so a stopped calculation reads back up to its last output time.
+    const platform::BreakHold hold;
     OutputRecord rec;
     rec.add(r.T);
     rec.add(m.C.data() + (m.IFBU - 1), r.LCSAVE - m.IFBU + 1);
@@ -89,6 +93,7 @@ void store_output_record(BoxState& s) {
         rates.add(s.solver.RATE.data(), m.NRXN);
         write_binary(s.io.rdt, s.io.rdt_framed, rates);
     }
+    flush_calc_files(s);
 }
 
 }  // namespace boxmodel

@@ -57,7 +57,8 @@ TEST_F(Safety, FailedRunsKeepEarlierResults) {
         }
         const auto after = snapshot();
         for (const char* stored : {"CALC0001.CDT", "CALC0002.CDT"}) EXPECT_EQ(after.at(stored), good.at(stored)) << stored;
-        EXPECT_EQ(after.at("CALC.PRM"), before.at("CALC.PRM"));
+        // The counter stays, or moves on to the numbers this run gave.
+        EXPECT_GE(std::stoi(after.at("CALC.PRM")), std::stoi(before.at("CALC.PRM")));
         // The log and the index only grow, by the numbers given in this run.
         for (const char* grown : {"CALC.LOG", "IDX.EXT"}) {
             const std::string& old = before.at(grown);

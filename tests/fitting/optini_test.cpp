@@ -230,7 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"integration_in_run_lines", "AMP 1\n\nR\nX\n1 0 1\n0 1\n\nNO2 1\n.INTAPND\n",
                 {"OPT: .INT OR .END IN THE LINES OF A RUN.", "Last record = .INTAPND"}},
         Refusal{"section_end_in_run_lines", "AMP 1\n\nR\nX\n1 0 1\n0 1\n\n.END\n",
-                {"OPT: .INT OR .END IN THE LINES OF A RUN.", "Last record = .END"}}),
+                {"OPT: .INT OR .END IN THE LINES OF A RUN.", "Last record = .END"}},
+        Refusal{"eof_in_run_lines", "AMP 1\n\nR\nX\n1 0 1\n0 1\n\nNO2 1\n",
+                {"OPT: end of input before *END in file = TEST.INT"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct Limit {

@@ -53,6 +53,27 @@ TEST(Console, NewlineIsOwedUntilTheNextLine) {
     EXPECT_EQ(s.out.str(), "Enter name: more\nnext");
 }
 
+TEST(Console, BoundedReadLineKeepsAPartAndTellsTheLength) {
+    Streams s("RUN5\r\n" + std::string(50, 'x') + "\nlast\r\n" + std::string(30, 'y'));
+    platform::Console con(s.out, s.in, s.err);
+    std::string line;
+    std::size_t length = 0;
+    ASSERT_TRUE(con.read_line(line, 8, 40, length));
+    EXPECT_EQ(line, "RUN5");
+    EXPECT_EQ(length, 4u);
+    ASSERT_TRUE(con.read_line(line, 8, 40, length));
+    EXPECT_EQ(line, "xxxxxxxx");
+    EXPECT_EQ(length, 41u);  // past the limit: the rest of that line is left unread
+    ASSERT_TRUE(con.read_line(line, 8, 40, length));
+    EXPECT_EQ(line, "xxxxxxxx");
+    EXPECT_EQ(length, 9u);
+    ASSERT_TRUE(con.read_line(line, 8, 40, length));
+    EXPECT_EQ(line, "last");
+    ASSERT_TRUE(con.read_line(line, 8, 40, length));
+    EXPECT_EQ(length, 30u);
+    EXPECT_FALSE(con.read_line(line, 8, 40, length));
+}
+
 TEST(Console, ReadLineAndEchoingInput) {
     {
         Streams s("RUN5\r\nsecond\nlast");

@@ -60,6 +60,40 @@ TEST_F(TextFileTest, ReadsLfCrLfAndDropsTrailingCtrlZ) {
     }
 }
 
+// The bounded read gives the same lines, keeps at most `keep` characters of
+// each, tells the whole length and stops reading a line past `limit`.
+TEST_F(TextFileTest, BoundedReadKeepsAPartAndTellsTheLength) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::vector<std::size_t> lengths;
+    } cases[] = {
+        {"A\r\nB\r\nC", {"A", "B", "C"}, {1, 1, 1}},
+        {"A\r\nB\r\x1A", {"A", "B"}, {1, 1}},
+        {"A\r\n\x1A", {"A"}, {1}},
+        {"\r\n\r\nX  \r\n", {"", "", "X  "}, {0, 0, 3}},
+        {std::string(70000, 'a') + "\r\nbcdefgh\n", {"aaaa", "bcde"}, {70000, 7}},
+        {"abcd\r\n", {"abcd"}, {4}},
+        {std::string(200000, 'z'), {"zzzz"}, {100001}},
+    };
+    for (const auto& c : cases) {
+        write_bytes("IN.TXT", c.bytes);
+        TextFile f;
+        f.open("IN.TXT", FileStatus::existing, FileAccess::read_only);
+        std::vector<std::string> lines;
+        std::vector<std::size_t> lengths;
+        std::string line;
+        std::size_t length = 0;
+        while (f.read_line(line, 4, 100000, length) && lines.size() < 5) {
+            lines.push_back(line);
+            lengths.push_back(length);
+            if (length > 100000) break;
+        }
+        EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.bytes.substr(0, 20));
+        EXPECT_EQ(lengths, c.lengths) << testing::PrintToString(c.bytes.substr(0, 20));
+    }
+}
+
 TEST_F(TextFileTest, ReadsLinesLongerThanTheReadAhead) {
     const std::string a(150000, 'a'), b(70000, 'b');
     write_bytes("LONG.TXT", a + "\r\n" + b + "\n" + "end");

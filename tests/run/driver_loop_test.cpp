@@ -178,12 +178,13 @@ TEST_F(LoopTest, EarlierSolverFailureIsNotHiddenByALaterSuccess) {
     EXPECT_TRUE(std::filesystem::exists("RUN5.OUT"));
 }
 
-TEST_F(LoopTest, FailedLastIntegrationKeepsTheCounterAndTheQuietListing) {
+TEST_F(LoopTest, FailedLastIntegrationKeepsItsNumberAndTheQuietListing) {
     write_file("CALC.PRM", "   41\r\n");
     steps.blocks = {{0, true, false, false, true}};
     run(section("SAVE\nNOOUT\n"));
     EXPECT_EQ(status(), std::vector<std::string>{"ABORTED -- SOLVER PROBLEM (?)"});
-    EXPECT_EQ(file_lines("CALC.PRM"), std::vector<std::string>{"   41"});
+    // The failed calculation's number (1, as the test's STOREC gives it) stays counted.
+    EXPECT_EQ(file_lines("CALC.PRM"), std::vector<std::string>{"    1"});
     EXPECT_TRUE(std::filesystem::exists("RUN5.OUT"));
 }
 
@@ -233,6 +234,24 @@ TEST_F(LoopTest, InputEndingAfterATrailingEndIsANormalEndOfRun) {
     EXPECT_EQ(status(), std::vector<std::string>{"INT OK"});
     EXPECT_EQ(file_lines("CALC.PRM"), std::vector<std::string>{"    1"});
     EXPECT_EQ(file_lines("RUN5.OUT").back(), " INT RUN5     :   1 CALCS.  INT, TOT TIMES =   0.00,   0.00");
+}
+
+// Blank lines after the last ".END" are no section; a blank line followed by
+// more input is a section with a blank title, the next line its first option.
+TEST_F(LoopTest, BlankLinesAfterTheLastEndAreNoSection) {
+    steps.blocks = {{0, true}, {0, false, false, true}};
+    run(section("SAVE\n") + "\n\n");
+    EXPECT_FALSE(end.stopped) << end.status;
+    EXPECT_EQ(status(), std::vector<std::string>{"INT OK"});
+}
+
+TEST_F(LoopTest, BlankHeaderBeforeMoreInputIsASection) {
+    steps.blocks = {{0, false, false, true}, {0}};
+    run(section() + "\n\nEPS 1E-5\n.\n");
+    EXPECT_FALSE(end.stopped) << end.status;
+    EXPECT_EQ(calls_of("INT").size(), 1u);
+    EXPECT_FLOAT_EQ(s().run.EPS, 1e-5f);
+    EXPECT_EQ(status(), std::vector<std::string>{"INT OK"});
 }
 
 TEST_F(LoopTest, InputEndingBeforeTheFirstHeaderIsStatus2) {

@@ -27,16 +27,15 @@ TEST_F(StorecNumbering, MissingCounterIsCreatedAndTheFirstCalculationIsOne) {
     std::filesystem::create_directory("calcs");
     s().files.CALDIR = "calcs/";
     store_one(s());
-    EXPECT_EQ(read_file("calcs/CALC.PRM"), "    0\r\n");
     EXPECT_NE(console_text().find("calcs/CALC.PRM Initialized."), std::string::npos);
     EXPECT_EQ(s().run.CALCNO, 1);
     EXPECT_EQ(s().run.NCALC, 1);
     EXPECT_TRUE(present("calcs/CALC0001.CDT"));
     EXPECT_EQ(listing(), (std::vector<std::string>{"", " -- THIS WILL BE STORED AS CALC NO.    1"}));
     EXPECT_EQ(read_file("CALC.LOG"), log_line(1, "RUN5    LBL2"));
-
-    boxmodel::write_calc_counter(s());
+    // Counted as soon as the number is given; no scratch file stays behind.
     EXPECT_EQ(read_file("calcs/CALC.PRM"), "    1\r\n");
+    EXPECT_FALSE(present("calcs/CALCPRM.TMP"));
 }
 
 TEST_F(StorecNumbering, CalculationsOfOneSectionGetConsecutiveNumbers) {
@@ -50,9 +49,7 @@ TEST_F(StorecNumbering, CalculationsOfOneSectionGetConsecutiveNumbers) {
     }
     EXPECT_EQ(s().run.CALCNO, 44);
     EXPECT_EQ(read_file("logs/CALC.LOG"), log_line(42, titles[0]) + log_line(43, titles[1]) + log_line(44, titles[2]));
-    // The counter is written once, at the end of the run.
-    EXPECT_EQ(read_file("CALC.PRM"), "   41\r\n");
-    boxmodel::write_calc_counter(s());
+    // The counter follows every number given.
     EXPECT_EQ(read_file("CALC.PRM"), "   44\r\n");
     for (const char* f : {"CALC0042.CDT", "CALC0043.CDT", "CALC0044.CDT"}) EXPECT_TRUE(present(f)) << f;
 }
@@ -62,7 +59,9 @@ TEST_F(StorecNumbering, LaterModelSectionNeverReusesANumber) {
     store_one(s());
     store_one(s());
     // A new model section starts counting from the counter file again,
-    // which still holds the number from before the run.
+    // made to hold the number from before the run (as a run with the counter
+    // kept off, a maximum-only MUSTSAVE run, leaves it).
+    write_file("CALC.PRM", "    7\r\n");
     s().run.NCALC = 0;
     s().run.CALCNO = 0;
     store_one(s());
@@ -77,31 +76,52 @@ TEST_F(StorecNumbering, CounterIsLeftAloneWhenNothingIsToBeWritten) {
     struct Case {
         const char* what;
         int ncalc;
-        bool lwrcnt, labort;
+        bool lwrcnt;
     };
     const Case cases[] = {
-        {"nothing numbered", 0, true, false},
-        {"MUSTSAVE section that stored nothing", -1, true, false},
-        {"counter not to be rewritten", 5, false, false},
-        {"aborted run", 5, true, true},
+        {"nothing numbered", 0, true},
+        {"MUSTSAVE section that stored nothing", -1, true},
+        {"counter not to be rewritten", 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file("CALC.PRM", "    3\r\n");
         s().run.NCALC = c.ncalc;
         s().run.LWRCNT = c.lwrcnt;
-        s().run.LABORT = c.labort;
         boxmodel::write_calc_counter(s());
         EXPECT_EQ(read_file("CALC.PRM"), "    3\r\n");
     }
 }
 
-TEST_F(StorecNumbering, NumberBeyond9999StopsTheRun) {
-    write_file("CALC.PRM", " 9999\r\n");
-    EXPECT_EQ(stop_status([&] { boxmodel::STOREC(s()); }), 0);
-    EXPECT_NE(console_text().find("Bad Calc data (CDT) number =   10000"), std::string::npos);
-    EXPECT_FALSE(present("CALC.LOG"));
-    EXPECT_FALSE(present("CALC10000.CDT"));
+// A failed integration does not take its number back: the number's files
+// exist, so the counter keeps it (the status file tells of the failure).
+TEST_F(StorecNumbering, AbortedRunKeepsItsNumbers) {
+    write_file("CALC.PRM", "    3\r\n");
+    store_one(s());
+    s().run.LABORT = true;
+    boxmodel::write_calc_counter(s());
+    EXPECT_EQ(read_file("CALC.PRM"), "    4\r\n");
+}
+
+TEST_F(StorecNumbering, NumberOutside1To9999StopsBeforeAnythingIsStored) {
+    struct Case {
+        const char* counter;
+        const char* shown;
+    };
+    for (const Case& c : {Case{" 9999\r\n", "Bad Calc data (CDT) number =   10000"},
+                          Case{"  -5\r\n", "Bad Calc data (CDT) number =      -4"}}) {
+        SCOPED_TRACE(c.counter);
+        write_file("CALC.PRM", c.counter);
+        s().run.NCALC = 0;
+        s().run.CALCNO = 0;
+        EXPECT_EQ(stop_status([&] { boxmodel::STOREC(s()); }), 0);
+        EXPECT_NE(console_text().find(c.shown), std::string::npos) << console_text();
+        EXPECT_FALSE(present("CALC.LOG"));
+        EXPECT_EQ(read_file("CALC.PRM"), c.counter);
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            EXPECT_FALSE(e.path().filename().string().starts_with("CALC1")) << e.path();
+        EXPECT_FALSE(present("CALC0001.CDT"));
+    }
 }
 
 TEST_F(StorecNumbering, UnreadableCounterIsAFileFailure) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,43 @@ TEST_F(LineReaderInput, KeyboardLinesCommentsAndEscapedAt) {
     EXPECT_EQ(in.LINLEN, 3);
     EXPECT_EQ(next(), "   indented");
     EXPECT_EQ(in.LINLEN, 11);
-    EXPECT_EQ(next(), std::string(160, 'L'));
-    EXPECT_EQ(in.LINLEN, 160);
+    // A line longer than LINE is refused, not delivered cut.
     EXPECT_EQ(next(), "<end>");
     EXPECT_EQ(in.IU, 5);
+    EXPECT_EQ(in.bad_lines, 1);
+}
+
+// Lines are kept up to their first 160 characters (trailing blanks do not
+// count); a longer one is reported with its file and line and skipped, a long
+// comment is not; a file without a line end in sight is given up.
+TEST_F(LineReaderInput, LongLinesAreRefusedInBoundedMemory) {
+    const std::string full(160, 'F');
+    file("L.INP", full + "   \nA\n" + std::string(161, 'X') + "\n!" + std::string(5000, 'c') + "\r\n" +
+                      std::string(9000, 'Y') + "\r\nB\r\n");
+    in.LINE = path("L.INP");
+    textinput::FILEIN(in, con);
+    EXPECT_EQ(all(), (Lines{full, "A", "B"}));
+    EXPECT_EQ(in.bad_lines, 2);
+    const std::string name = path("L.INP");
+    EXPECT_EQ(console_lines(),
+              (Lines{"INBUF:  Line      3 of file = " + name + " is longer than  160 characters; it is skipped.",
+                     "INBUF:  Line      5 of file = " + name + " is longer than  160 characters; it is skipped."}));
+}
+
+TEST_F(LineReaderInput, FileWithoutALineEndIsGivenUp) {
+    file("M.INP", "M1\n@" + path("Z.INP") + "\nM2\n");
+    {
+        std::ofstream z(path("Z.INP"), std::ios::binary);
+        const std::string piece(65536, '\0');
+        for (std::size_t n = 0; n <= textinput::longest_record; n += piece.size()) z << piece;
+    }
+    in.LINE = path("M.INP");
+    textinput::FILEIN(in, con);
+    EXPECT_EQ(all(), (Lines{"M1", "M2"}));
+    EXPECT_EQ(in.bad_lines, 1);
+    EXPECT_EQ(console_lines(), (Lines{"INBUF:  No line end within 1048576 characters in file = " + path("Z.INP") +
+                                      "; the rest of the file is skipped."}));
+    EXPECT_LE(in.reader.record.capacity(), 2 * textinput::kept_record_length);
 }
 
 TEST_F(LineReaderInput, PromptPrecedesEachKeyboardRead) {
@@ -113,8 +147,13 @@ TEST_F(LineReaderInput, FileOnlyInputEndsWithItsFile) {
     EXPECT_EQ(all(), (Lines{"M1", "S1", "M2"}));
     EXPECT_EQ(in.IU, 5);
     EXPECT_EQ(keyboard.tellg(), 0);
-    // Unlike a failure, this end leaves the keyboard as the next input.
-    EXPECT_EQ(next(), "KEYBOARD");
+    // The end of the file stays the end: the keyboard is not read after it.
+    EXPECT_EQ(next(), "<end>");
+    EXPECT_EQ(keyboard.tellg(), 0);
+    // Another file-only input starts over.
+    in.LINE = path("S.INP");
+    textinput::FILEIN(in, con);
+    EXPECT_EQ(all(), (Lines{"S1"}));
 }
 
 TEST_F(LineReaderInput, FailedIncludeFromTheKeyboardAsksAgain) {
