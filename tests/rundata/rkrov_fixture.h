@@ -48,6 +48,11 @@ protected:
     }
     static std::string console() { return slurp("console.txt"); }
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
+    static std::string crlf_lines(const std::vector<std::string>& lines) {
+        std::string s;
+        for (const auto& l : lines) s += l + "\r\n";
+        return s;
+    }
     // The lines of a file with its time stamps masked.
     static std::vector<std::string> masked_lines(const std::string& name) {
         return test_support::text_lines(mask_stamps(slurp(name)));
