@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "fuzz/entries/rkrov_list.h"
+#include "fuzz/entries/run_image.h"
 #include "fuzz/entries/run_krv.h"
+#include "fuzz/entries/run_text.h"
 #include "tests/rundata/run_fixture.h"
 
 namespace rundata_test {
@@ -24,7 +26,10 @@ struct Target {
 
 void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 
-const Target kTargets[] = {{"run_krv", fuzz::fuzz_run_krv}, {"rkrov_list", fuzz::fuzz_rkrov_list}};
+const Target kTargets[] = {{"run_krv", fuzz::fuzz_run_krv},
+                           {"rkrov_list", fuzz::fuzz_rkrov_list},
+                           {"run_text", fuzz::fuzz_run_text},
+                           {"run_image", fuzz::fuzz_run_image}};
 
 std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> files;

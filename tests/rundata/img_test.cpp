@@ -224,12 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ImgFault{"flag index", [](Image& im) { im.flag_index = 31; }, "NDAT <      31\n"},
                       ImgFault{"instruments", [](Image& im) { im.ninst = 21; }, "INSTRUMENTS EXCEED      20\n"},
                       ImgFault{"early end", [](Image& im) { im.nchan = 3; }, ""}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (c == ' ' || c == '-') c = '_';
-        return n;
-    });
+    WhatName());
 
 TEST_F(ImgFiles, LineThatDoesNotReadFails) {
     std::string text = Image{}.build();

@@ -188,12 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"counts disagree",
                 {"CHAN    ,  1", " DATA   ,   1,  1", "  10930 , , 1.0", " ENDCHAN", "CHAN    ,  1", " DATA   ,   2,  1"},
                 -1, "Number of points disagrees with previously referenced time set no.\n"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (c == ' ') c = '_';
-        return n;
-    });
+    WhatName());
 
 TEST_F(KroFiles, TooManyTimeSets) {
     std::vector<std::string> lines;

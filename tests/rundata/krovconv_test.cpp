@@ -117,12 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"new input", {"NEWKRV", "VZ1234"}, "NEW format not supported.\n"},
         Refusal{"missing input", {"IMGKRV", "VZ1234"}, "File = VZ1234.IMG does not exist.\n"},
         Refusal{"bad text file", {"KROKRV", "VZ9999"}, "File = VZ9999.KRO does not exist.\n"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (c == ' ') c = '_';
-        return n;
-    });
+    WhatName());
 
 TEST_F(Krovconv, ReaderFailureLeavesNoOutput) {
     write("VZ1234.KRO", "TZERO   ,later\r\n");

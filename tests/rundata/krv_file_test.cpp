@@ -118,12 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     one_channel(rs, 350);
                                     for (int j = 1; j <= 100; ++j) rs.DFLAG(3 * j, 1) = "Q ";
                                 }}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (c == ' ') c = '_';
-        return n;
-    });
+    WhatName());
 
 TEST_F(KrvFiles, SparseFlagsAreWrittenInValueOrder) {
     auto rs = fresh();

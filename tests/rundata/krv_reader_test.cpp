@@ -88,12 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(rs.NAME(2), "NO");
               },
               "File format type =       1"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (c == ' ' || c == ':') c = '_';
-        return n;
-    });
+    WhatName());
 
 struct Limit {
     const char* what;
@@ -167,12 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](std::vector<Rec>& r) { r[7] = Rec{}.i16(0).text("R ", 2); }, "NDAT <       0"},
         Limit{"flag index past the values", krovsubs::kConverter, [](Header&) {},
               [](std::vector<Rec>& r) { r[7] = Rec{}.i16(4).text("R ", 2); }, "NDAT <       4"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (c == ' ') c = '_';
-        return n;
-    });
+    WhatName());
 
 TEST_F(KrvFiles, ConverterStopsOnTooManyAuxEntries) {
     auto recs = sample_records();
@@ -227,12 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"flags", [](std::vector<Rec>& r) { r[7] = Rec{}.i16(2); }, "ERROR READING CHAN FLAGS 1"},
         Damage{"instrument", [](std::vector<Rec>& r) { r[11] = Rec{}.i16(5); }, "ERROR READING INST DATA 1"},
         Damage{"file ends", [](std::vector<Rec>& r) { r.resize(10); }, "ERROR READING CHAN INFO 3"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (c == ' ') c = '_';
-        return n;
-    });
+    WhatName());
 
 TEST_F(KrvFiles, MissingHeaderIsAFileFailure) {
     auto rs = fresh();

@@ -264,12 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunError{"change without text", [](RUNSET&) {}, ". Model_Input: 11000\r\n", "Bad Model_input:  11000"},
         RunError{"bad dilution", [](RUNSET&) {}, ". Model_Input: Dilution= fast\r\n",
                  "Bad Model_input:  Dilution= fast"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& c : n)
-            if (c == ' ') c = '_';
-        return n;
-    });
+    WhatName());
 
 TEST_F(RkrovRun, SpectrumFromSdChannelsIsTheirMean) {
     auto rs = model_run();

@@ -152,6 +152,17 @@ inline std::string slurp(const std::string& path) { return test_support::read_fi
 inline std::vector<std::string> lines_of(const std::string& path) { return test_support::text_lines(slurp(path)); }
 inline bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The name of a table row's test: its `what` with blanks and signs as underscores.
+struct WhatName {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
+        std::string n = info.param.what;
+        for (char& c : n)
+            if (c == ' ' || c == ':' || c == '-') c = '_';
+        return n;
+    }
+};
+
 // "MM/DD/YY (HH:MM)" stamps become a fixed text.
 std::string mask_stamps(std::string text);
 
