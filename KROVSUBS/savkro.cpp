@@ -17,8 +17,6 @@ const platform::Layout kI7("(I7)");
 const platform::Layout kI8("(I8)");
 const platform::Layout kI2("(I2)");
 
-std::string num(const platform::Layout& l, int v) { return platform::write_string(l, static_cast<int16_t>(v)); }
-std::string num32(const platform::Layout& l, int32_t v) { return platform::write_string(l, v); }
 
 std::string cell(float x) {
     FixedString<9> c;
@@ -33,7 +31,7 @@ class Row {
 public:
     explicit Row(std::string_view label) : line_(" " + std::string(FixedString<7>(label).view())) {}
     void text(const FixedString<8>& t) { add(", ,\"" + t.str() + "\""); }
-    void integer(int v) { add(", ," + num(kI5, v)); }
+    void integer(const std::string& i5) { add(", ," + i5); }
     void value(const std::string& cell9) { add(", ," + cell9); }
     std::string done() {
         while (!line_.empty() && line_.back() == ' ') line_.pop_back();
@@ -53,6 +51,18 @@ private:
 struct KroWriter {
     RUNSET& rs;
     platform::TextFile& out;
+    int too_wide = 0;  // integers that did not fit their columns
+
+    std::string num32(const platform::Layout& l, int32_t v) {
+        std::string s = platform::write_string(l, v);
+        if (s.find('*') != std::string::npos) ++too_wide;
+        return s;
+    }
+    std::string num(const platform::Layout& l, int v) {
+        std::string s = platform::write_string(l, static_cast<int16_t>(v));
+        if (s.find('*') != std::string::npos) ++too_wide;
+        return s;
+    }
 
     void line(std::string_view s) { out.put_record(s); }
 
@@ -100,7 +110,7 @@ struct KroWriter {
         line(keyword("CHAN") + num(kI3, n));
         auto int_row = [&](std::string_view label, auto get) {
             Row r(label);
-            for (int k = 0; k < n; ++k) r.integer(get(chans[k]));
+            for (int k = 0; k < n; ++k) r.integer(num(kI5, get(chans[k])));
             line(r.done());
         };
         Row names("NAME");
@@ -275,15 +285,20 @@ bool SAVKRO(RUNSET& rs, platform::TextFile& out, platform::TextFile& cmt, platfo
     w.spectrum();
     if (rs.NAUX > 0) w.aux();
     w.comments(cmt);
+    if (w.too_wide > 0) {
+        // Asterisks do not read back: the file is not a faithful copy of the run.
+        con.put_record(" ERROR: " + name + ":" + platform::write_string(kI3, static_cast<int16_t>(w.too_wide)) +
+                       " value(s) too wide for their columns, written as *.");
+    }
     if (left == 0) {
         out.close();
-        return true;
+        return w.too_wide == 0;
     }
     for (int c = 1; c <= bounded(rs.NCHAN, MAXC); ++c) {
         const int t = rs.ITSET(c);
-        if (t < 0 || t > bounded(rs.NTSET, MAXT)) w.line("ERROR: " + rs.NAME(c).str() + num(kI7, w.insnum(c)) + " NOT OUTPUT");
+        if (t < 0 || t > bounded(rs.NTSET, MAXT)) w.line("ERROR: " + rs.NAME(c).str() + w.num(kI7, w.insnum(c)) + " NOT OUTPUT");
     }
-    const std::string count = num(kI3, left) + " NOT OUT";
+    const std::string count = platform::write_string(kI3, static_cast<int16_t>(left)) + " NOT OUT";
     con.put_record(" " + name + ": " + count);
     platform::TextFile bad;
     bad.open("BADRUNS.LIS", platform::FileStatus::unknown, platform::FileAccess::append);

@@ -47,6 +47,7 @@ template <class Read>
 void read_and_rewrite(Context& ctx, std::string_view data, Read read) {
     ctx.dir.clear();
     RunFiles run;
+    InDirectory here(ctx.dir);  // the bad-runs list goes to the current directory
     ends_normally([&] {
         platform::StringSource src{std::string(data)};
         platform::StringSink comments;

@@ -327,3 +327,19 @@ TEST_F(KroFiles, EmptyRunGivesHeaderAndInstrumentCountOnly) {
 
 }  // namespace
 }  // namespace rundata_test
+
+namespace rundata_test {
+namespace {
+
+TEST_F(KroFiles, IntegerTooWideForItsColumnsIsReportedAsAnError) {
+    auto rs = fresh();
+    rs->SIDES = 1123;  // read from a damaged image
+    rs->ICOMP = -32000;
+    const std::string text = save(*rs);
+    EXPECT_FALSE(complete);
+    EXPECT_TRUE(has(text, "SIDES   ,***\r\n"));
+    EXPECT_TRUE(has(console(), "ERROR: VZ1234:  2 value(s) too wide for their columns, written as *.\n"));
+}
+
+}  // namespace
+}  // namespace rundata_test
