@@ -1,0 +1,23 @@
+#include "FENDRIL/ilmpsb.h"
+#include "FENDRIL/lump_ends.h"
+
+namespace lumping {
+
+void substitute(LumpProgram& prog, const LumpTables& t, Name8& name, float& amount, float* carbon, float* mass) {
+    int replaced = 0;
+    for (int s = 1; s <= t.NSUBST; ++s) {
+        if (t.SUBFRM(s) != name) continue;
+        // Every chain without a cycle ends within as many steps as there are substitutions.
+        if (++replaced > t.NSUBST) {
+            console_texts(prog, {"SUBSTITUTIONS FORM A CYCLE FOR SPECIES = \"", name.trimmed(), "\""});
+            error_end();
+        }
+        name = t.SUBTO(s);
+        amount *= t.SUBFAC(s);
+        if (carbon != nullptr) *carbon /= t.SUBFAC(s);
+        if (mass != nullptr) *mass /= t.SUBFAC(s);
+        s = 0;
+    }
+}
+
+}  // namespace lumping
