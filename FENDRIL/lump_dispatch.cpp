@@ -103,7 +103,8 @@ private:
         bool err = false;
         float t = 0;
         textinput::PARSER(prog_.fields, 2, t, err, line.view());
-        if (err) bad_temperature();
+        // The temperature divides and enters powers: it must be positive.
+        if (err || t <= 0) bad_temperature();
         prog_.shared.TEMP = t;
     }
 

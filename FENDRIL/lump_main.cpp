@@ -39,9 +39,7 @@ void open_input(LumpProgram& prog) {
     }
 }
 
-void write_status(LumpProgram& prog) {
-    if (prog.main.sdadj_pending) console_texts(prog, {"Warning:  #SDADJ input ignored."});
-    const std::string name = status_name(prog);
+void write_status(const std::string& name) {
     platform::TextFile status;
     status.open(kStatusFile, platform::FileStatus::unknown);
     status.put_record(name);
@@ -54,8 +52,11 @@ void run(LumpProgram& prog, platform::ProgramEnv& env, LumpEngine& engine, Spect
     prog.out.open(prog.output_name, platform::FileStatus::unknown);
     open_input(prog);
     dispatch_input(prog, engine, spectra);
+    // An unusable build name is an error end: the output is still open to be removed.
+    const std::string name = status_name(prog);
     prog.out.close(platform::Disposition::keep);
-    write_status(prog);
+    if (prog.main.sdadj_pending) console_texts(prog, {"Warning:  #SDADJ input ignored."});
+    write_status(name);
 }
 
 }  // namespace

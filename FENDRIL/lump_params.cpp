@@ -26,7 +26,7 @@ public:
     void line(std::string_view raw) {
         const std::string_view line = trim_right(raw.substr(0, std::min(raw.size(), kLineWidth)));
         if (intin_.is_open()) {
-            if (!line.empty() && line.front() == ' ') {
+            if (!raw.empty() && raw.front() == ' ') {
                 if (line.size() >= 2) intin_.put_record(line.substr(1));
                 return;
             }

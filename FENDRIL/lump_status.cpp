@@ -28,7 +28,7 @@ std::string status_name(const LumpProgram& prog) {
     if (!plain_build_name(base)) {
         console_texts(const_cast<LumpProgram&>(prog),
                       {"BAD MODEL NAME FOR THE STATUS FILE = \"", base, "\" (1 TO 8 LETTERS, DIGITS OR _)."});
-        error_end(true);
+        error_end();
     }
     std::string line(base);
     if (default_model || prog.shared.LPCNEW) return line;
