@@ -176,7 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DataSet, MoreThanTwoHundredNamesStop) {
     std::string text = "x 1 300\n";
     for (int i = 100; i < 297; ++i) text += "N" + std::to_string(i) + "\n";
-    EXPECT_EQ(load(0, text), -1) << console();  // 3 kinetic names and 197 of the set's
+    // 3 kinetic names and 197 of the set's fit the name list but not the parameters.
+    EXPECT_EQ(load(0, text), 2);
+    EXPECT_NE(console().find("INCREASE MXAAPM IN LUMPSPEC"), std::string::npos);
+    EXPECT_EQ(console().find("MAXARO"), std::string::npos);
     EXPECT_EQ(load(0, text + "N999\n"), 2);
     EXPECT_NE(console().find("INCREASE MAXARO IN RDGENP"), std::string::npos);
 }
