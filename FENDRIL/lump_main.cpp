@@ -46,8 +46,8 @@ void write_status(const std::string& name) {
     status.close(platform::Disposition::keep);
 }
 
-void run(LumpProgram& prog, platform::ProgramEnv& env, LumpEngine& engine, SpectralCommands& spectra) {
-    read_command_line(prog, env.command_tail);
+void run(LumpProgram& prog, const std::string& command_tail, LumpEngine& engine, SpectralCommands& spectra) {
+    read_command_line(prog, command_tail);
     read_parameter_file(prog, engine);
     prog.out.open(prog.output_name, platform::FileStatus::unknown);
     open_input(prog);
@@ -61,25 +61,28 @@ void run(LumpProgram& prog, platform::ProgramEnv& env, LumpEngine& engine, Spect
 
 }  // namespace
 
+void lumping_run(LumpProgram& prog, const std::string& command_tail, LumpEngine& engine, SpectralCommands& spectra) {
+    // A status file of an earlier run never survives this one unless it succeeds.
+    platform::remove_file(kStatusFile);
+    try {
+        run(prog, command_tail, engine, spectra);
+    } catch (const ErrorEnd& e) {
+        if (prog.out.is_open()) prog.out.close(e.keep_output ? platform::Disposition::keep : platform::Disposition::remove);
+        platform::remove_file(kStatusFile);
+        throw platform::ProgramStop(e.status, e.message);
+    } catch (const platform::ProgramStop&) {
+        if (prog.out.is_open()) prog.out.close(platform::Disposition::keep);
+        platform::remove_file(kStatusFile);
+        throw;
+    }
+}
+
 int lumping_main(int argc, char** argv, LumpEngine& engine, SpectralCommands& spectra) {
     return platform::run_program(argc, argv, [&](platform::ProgramEnv& env) {
         // The tables are large: one state on the heap for the whole run.
         auto state = std::make_unique<LumpProgram>();
-        LumpProgram& prog = *state;
-        prog.con = &env.console;
-        // A status file of an earlier run never survives this one unless it succeeds.
-        platform::remove_file(kStatusFile);
-        try {
-            run(prog, env, engine, spectra);
-        } catch (const ErrorEnd& e) {
-            if (prog.out.is_open()) prog.out.close(e.keep_output ? platform::Disposition::keep : platform::Disposition::remove);
-            platform::remove_file(kStatusFile);
-            throw platform::ProgramStop(e.status, e.message);
-        } catch (const platform::ProgramStop&) {
-            if (prog.out.is_open()) prog.out.close(platform::Disposition::keep);
-            platform::remove_file(kStatusFile);
-            throw;
-        }
+        state->con = &env.console;
+        lumping_run(*state, env.command_tail, engine, spectra);
         return 0;
     });
 }
