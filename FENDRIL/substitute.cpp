@@ -4,12 +4,13 @@
 namespace lumping {
 
 void substitute(LumpProgram& prog, const LumpTables& t, Name8& name, float& amount, float* carbon, float* mass) {
+    const Name8 given = name;
     int replaced = 0;
     for (int s = 1; s <= t.NSUBST; ++s) {
         if (t.SUBFRM(s) != name) continue;
         // Every chain without a cycle ends within as many steps as there are substitutions.
         if (++replaced > t.NSUBST) {
-            console_texts(prog, {"SUBSTITUTIONS FORM A CYCLE FOR SPECIES = \"", name.trimmed(), "\""});
+            console_texts(prog, {"SUBSTITUTIONS FORM A CYCLE FOR SPECIES = \"", given.trimmed(), "\""});
             error_end();
         }
         name = t.SUBTO(s);
