@@ -13,6 +13,7 @@
 #include "fuzz/entries/lump_control.h"
 #include "fuzz/entries/lump_datasets.h"
 #include "fuzz/entries/lump_input.h"
+#include "fuzz/entries/lump_mixture.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -29,7 +30,7 @@ void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 const Target kTargets[] = {
     {"lump_input", fuzz::fuzz_lump_input},     {"lump_control", fuzz::fuzz_lump_control},
     {"lump_general", fuzz::fuzz_lump_general}, {"lump_alkane", fuzz::fuzz_lump_alkane},
-    {"lump_olefin", fuzz::fuzz_lump_olefin},
+    {"lump_olefin", fuzz::fuzz_lump_olefin},   {"lump_mixture", fuzz::fuzz_lump_mixture},
 };
 
 std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& dir) {
