@@ -12,6 +12,7 @@
 
 #include "fuzz/entries/lump_control.h"
 #include "fuzz/entries/lump_datasets.h"
+#include "fuzz/entries/lump_emissions.h"
 #include "fuzz/entries/lump_input.h"
 #include "fuzz/entries/lump_mixture.h"
 #include "tests/support/scratch_files.h"
@@ -31,6 +32,7 @@ const Target kTargets[] = {
     {"lump_input", fuzz::fuzz_lump_input},     {"lump_control", fuzz::fuzz_lump_control},
     {"lump_general", fuzz::fuzz_lump_general}, {"lump_alkane", fuzz::fuzz_lump_alkane},
     {"lump_olefin", fuzz::fuzz_lump_olefin},   {"lump_mixture", fuzz::fuzz_lump_mixture},
+    {"lump_saroad", fuzz::fuzz_lump_saroad},   {"lump_emit", fuzz::fuzz_lump_emit},
 };
 
 std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& dir) {
