@@ -83,15 +83,7 @@ private:
         if (m != 0) return;
         static const platform::Layout warn("(' Warning:  Unrecognized model species = \"',A,'\" is being output.')");
         platform::write(*prog_.con, warn, name.trimmed());
-        if (t_.NMSP >= NMODSP) {
-            console_texts(prog_, {"INCREASE MMODSP IN LUMPSPEC"});
-            fatal_stop();
-        }
-        const int s = ++t_.NMSP;
-        t_.MSNAME(s) = name;
-        t_.MSNC(s) = 0;
-        t_.MSAUX(s) = 0;
-        t_.MSKOH(s) = 0;
+        add_model_species(prog_, t_, name);
     }
 
     void lumped(int s, float a, float c, float w) {

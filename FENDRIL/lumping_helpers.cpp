@@ -21,4 +21,16 @@ void substitute(LumpProgram& prog, const LumpTables& t, Name8& name, float& amou
     }
 }
 
+void add_model_species(LumpProgram& prog, LumpTables& t, const Name8& name) {
+    if (t.NMSP >= NMODSP) {
+        console_texts(prog, {"INCREASE MMODSP IN LUMPSPEC"});
+        fatal_stop();
+    }
+    const int s = ++t.NMSP;
+    t.MSNAME(s) = name;
+    t.MSNC(s) = 0;
+    t.MSAUX(s) = 0;
+    t.MSKOH(s) = 0;
+}
+
 }  // namespace lumping
