@@ -25,12 +25,11 @@ void read_command_line(LumpProgram& prog, const std::string& tail) {
     }
     prog.output_name = word(2, 80);
     prog.main.third_word = prog.fields.count >= 3 ? word(3, 40) : std::string();
-    prog.in.LINE = word(1, 80);
+    prog.input_name = word(1, 80);
 }
 
 void open_input(LumpProgram& prog) {
-    const std::string name(prog.in.LINE.trimmed());
-    textinput::INITIN(prog.in, 3);
+    const std::string& name = prog.input_name;
     prog.in.LINE = name;
     textinput::FILEIN(prog.in, *prog.con);
     if (prog.in.INSTAT == 1) {
@@ -48,6 +47,8 @@ void write_status(const std::string& name) {
 
 void run(LumpProgram& prog, const std::string& command_tail, LumpEngine& engine, SpectralCommands& spectra) {
     read_command_line(prog, command_tail);
+    // The reader is set up first: the parameter file's "@=" lines add to it.
+    textinput::INITIN(prog.in, 3);
     read_parameter_file(prog, engine);
     prog.out.open(prog.output_name, platform::FileStatus::unknown);
     open_input(prog);

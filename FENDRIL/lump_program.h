@@ -109,6 +109,7 @@ struct LumpProgram {
     textinput::InputLine in;
     textinput::FieldTable fields;
     platform::TextFile out;  // file number 4
+    std::string input_name;
     std::string output_name;
     MainValues main;
     MainShared shared;

@@ -166,6 +166,13 @@ TEST_F(Mixture, RangeModeFitsArrheniusParametersThroughThreeTemperatures) {
                                              "K(A1O3)   1.2610E+00  9.4998E-02   0.338", "A1PP      2.5000E+00 "}));
 }
 
+TEST_F(Mixture, AGroupWithoutShortNameWritesOnlyItsAmount) {
+    write("R.PRM", "x 1 300\n 1 PP\n" + columns({{1, "S1"}, {31, "1.0E-12"}}) + "\nPP 2\n");
+    const auto out = lump(".LUMP\nS1 0.1\nNORENAME\n.\n", "THIGH 330\nTLOW 270\nPARM 1 1 R.PRM\nGROUP 1 ALK1\n");
+    EXPECT_EQ(out, (std::vector<std::string>{"! Lumping T =   300.00", "ALK1      1.0000E-01"}));
+    EXPECT_EQ(console(), "");
+}
+
 TEST_F(Mixture, AFitWithoutLogarithmIsReportedAndTheValueWrittenAlone) {
     write("R.PRM", "x 1 300\n 1 PP\n" + columns({{1, "S1"}, {31, "1.0E-12"}}) + "\nO3 5\n");
     const auto out = lump(".LUMP\nS1 0.1\n.\n", "THIGH 330\nTLOW 270\nPARM 1 1 R.PRM\nGROUP 1 ALK1 A1 0 0\n");
