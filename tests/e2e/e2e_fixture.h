@@ -93,10 +93,11 @@ inline std::string record_file(const std::vector<Record>& records) {
     return out;
 }
 
-// Runs the TINY build with these words in the current directory, no keyboard;
-// console and error output land in "console.txt" and "errors.txt". The exit status.
-inline int run_tiny(const std::vector<std::string>& words) {
-    std::vector<std::string> args{BOX_BIN "/TINY"};
+// Runs a program of the build with these words in the current directory, no
+// keyboard; console and error output land in "console.txt" and "errors.txt".
+// The exit status.
+inline int run_built(const std::string& program, const std::vector<std::string>& words) {
+    std::vector<std::string> args{std::string(BOX_BIN "/") + program};
     args.insert(args.end(), words.begin(), words.end());
     platform::ChildStreams streams;
     streams.input = "/dev/null";
@@ -104,6 +105,8 @@ inline int run_tiny(const std::vector<std::string>& words) {
     streams.error = "errors.txt";
     return platform::run_child(args, streams);
 }
+
+inline int run_tiny(const std::vector<std::string>& words) { return run_built("TINY", words); }
 
 class TinyRun : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "fuzz/entries/model_file.h"
 #include "fuzz/entries/model_input.h"
 #include "fuzz/entries/spectra.h"
+#include "tests/support/scratch_files.h"
 
 namespace {
 
@@ -45,15 +46,6 @@ std::string slurp(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> files;
-    if (!std::filesystem::is_directory(dir)) return files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 const std::filesystem::path kSeeds = std::filesystem::path(BOX_FIXTURES) / ".." / ".." / "fuzz" / "corpus";
 const std::filesystem::path kFound = std::filesystem::path(BOX_FIXTURES) / "fuzz";
 
@@ -62,7 +54,7 @@ protected:
     fuzz::Context context{{}, BOX_BIN "/TINY.MOD"};
 
     void replay_all(const std::filesystem::path& dir, bool must_exist) {
-        const auto files = inputs_in(dir / GetParam().name);
+        const auto files = test_support::files_in(dir / GetParam().name);
         if (must_exist) {
             EXPECT_FALSE(files.empty()) << "no inputs for " << GetParam().name;
         }

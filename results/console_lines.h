@@ -1,0 +1,17 @@
+#pragma once
+// Console lines of the result utilities: a message on a line of its own.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/records.h"
+
+namespace results {
+
+inline void show(platform::RecordSink& console, std::string_view text) { console.put_record(" " + std::string(text)); }
+
+inline void show_lines(platform::RecordSink& console, std::initializer_list<const char*> lines) {
+    for (const char* line : lines) show(console, line);
+}
+
+}  // namespace results
