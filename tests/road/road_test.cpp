@@ -261,4 +261,21 @@ TEST_F(Road, FailedBoxModelRunStoresNothingAndIsLogged) {
     EXPECT_TRUE(has(read_file("SOVELK.ERR"), "EC0426:  INT FAILED ")) << read_file("SOVELK.ERR");
 }
 
+TEST_F(Road, SampleControlFileAveragesTheAlkanesOfAMixture) {
+    ASSERT_EQ(status_, 0) << console_;
+    // The run input file of the road lumps one compound per group (NOLUMP); a
+    // mixture of its own shows the averaged kOH of the sample's alkane group.
+    write_file("MIX.INP",
+               "MIX      Alkane mixture\r\nMODEL=\r\n.TEMP 298.0\r\n.LUMP\r\nN-C4     0.40\r\nN-C5     0.20\r\n.\r\n.INT\r\n");
+    platform::run_child({std::string(BOX_BIN) + "/FENDRIL", "MIX.INP", "MIX.INT"}, {"/dev/null", "mix.out", "mix.out"});
+    // Amount-weighted: kOH = (0.4 k(n-butane) + 0.2 k(n-pentane)) / 0.6, with
+    // k = 2.35E-12 and 3.80E-12 cm3 s-1 times 4.40373E17/298 = 3472.7 and 5615.5;
+    // yields averaged the same way.
+    const std::string lumped = read_file("MIX.INT");
+    for (const char* line : {"ALK4      6.0000E-01", "K(A4OH)   4.1870E+03", "A4R2O2    2.1667E-01", "A4CCHO    2.6667E-01",
+                             "A4RCHO    1.0000E-01", "A4MEK     6.5000E-01"})
+        EXPECT_TRUE(has(lumped, line)) << line << "\n" << lumped << read_file("mix.out");
+    EXPECT_EQ(first_line(read_file("STATUS.TMP")), "QURN1");
+}
+
 }  // namespace
