@@ -238,7 +238,9 @@ struct KroWriter {
             if (flag == ' ') {
                 if (!open) line("COMMENTS");
                 open = true;
-                line(text.trimmed());
+                // A text that would end the block early is shifted off column 1.
+                const std::string t(text.trimmed());
+                line(t.compare(0, 10, "ENDCOMMENT") == 0 ? " " + t : t);
                 ++rs.NCMT;
             } else if (flag == '!') {
                 if (open) {

@@ -1,5 +1,6 @@
 #include "rundata/krovconv.h"
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,6 @@
 #include "KROVSUBS/savkro.h"
 #include "KROVSUBS/savkrv.h"
 #include "platform/files.h"
-#include "platform/free_format.h"
 #include "textinput/fields.h"
 
 namespace rundata {

@@ -97,8 +97,10 @@ void empty_run(krovsubs::RUNSET& rs) {
     rs.SDFAC = 1.0f;
 }
 
-// Reads the run's binary run file; false when the run is skipped.
-bool read_run(Builder& b, platform::Console& con, const std::string& shortname) {
+enum class Read { ok, skipped, abort };
+
+// Reads the run's binary run file.
+Read read_run(Builder& b, platform::Console& con, const std::string& shortname) {
     const std::string path = b.krvdir + shortname + ".KRV";
     con.put_record(" READING " + std::string(b.run.name.trimmed()));
     textinput::RecordFile f;
@@ -109,11 +111,11 @@ bool read_run(Builder& b, platform::Console& con, const std::string& shortname) 
         }
         if (b.mode == Mode::single) {
             con.put_record(" File = " + std::string(b.word1.trimmed()) + " does not exist.");
-            platform::stop("Aborted.", 2);
+            return Read::abort;
         }
         con.put_record(" File = " + path + " does not exist.");
-        b.listing.put_record(std::string(b.run.name.sub(1, 8)).substr(0, 8) + ", No file.");
-        return false;
+        b.listing.put_record(std::string(b.run.name.sub(1, 8)) + ", No file.");
+        return Read::skipped;
     }
     b.rs.IRUNID = 0;
     if (b.cmt.is_open()) b.cmt.close(platform::Disposition::remove);
@@ -122,23 +124,24 @@ bool read_run(Builder& b, platform::Console& con, const std::string& shortname) 
     b.rs.LNOCMT = false;
     int16_t ierr = 0;
     krovsubs::RDKRV(b.rs, f, b.cmt, con, ierr);
-    if (ierr != 0) return false;
+    if (ierr != 0) return Read::skipped;
     ++b.runs_read;
     b.previous = shortname;
-    return true;
+    return Read::ok;
 }
 
-void process_line(Builder& b, platform::Console& con, const std::string& line, RsubContext& ctx) {
-    if (line[0] == '!') return;
+// One run line; false when the program is to abort.
+bool process_line(Builder& b, platform::Console& con, const std::string& line, RsubContext& ctx) {
+    if (line[0] == '!') return true;
     if (line[0] == ' ') {
         b.listing.put_record("");
-        return;
+        return true;
     }
     textinput::PARSE0(b.fields, 2, line, 80);
     int16_t len = 0;
     textinput::PARSE1(b.fields, 1, b.run.name, len, 64, line);
     textinput::PARSE2(b.fields, 2, b.run.rest, len, 80, line);
-    if (b.run.name.sub(1, 5) == "RunID") return;
+    if (b.run.name.sub(1, 5) == "RunID") return true;
     int16_t n = static_cast<int16_t>(b.run.name.len_trim());
     const char last = n > 0 ? b.run.name(n) : ' ';
     b.run.side = last == 'A' || last == 'R' ? 1 : (last == 'B' ? 2 : 0);
@@ -151,12 +154,14 @@ void process_line(Builder& b, platform::Console& con, const std::string& line, R
     } else if (shortname != b.previous) {
         // A run not read leaves no run to reuse.
         b.previous.clear();
-        if (!read_run(b, con, shortname)) return;
+        const Read r = read_run(b, con, shortname);
+        if (r != Read::ok) return r != Read::abort;
     }
     int16_t ierr = 0;
     RSUB(ctx, ierr);
     con.put_record(std::string(ierr == 0 ? " Processed OK:  " : " NOT processed: ") +
                    std::string(b.run.name.trimmed()) + " " + std::string(b.run.rest.trimmed()));
+    return true;
 }
 
 }  // namespace
@@ -184,15 +189,11 @@ int RKROV(platform::Console& console, platform::Clock& clock, std::string_view c
     RSUB1(ctx, b->word3.view(), ierr);
     std::string line;
     bool done_single = false;
-    try {
-        while (next_line(*b, console, line, done_single)) process_line(*b, console, line, ctx);
-    } catch (const platform::ProgramStop& s) {
+    while (next_line(*b, console, line, done_single)) {
+        if (process_line(*b, console, line, ctx)) continue;
         b->listing.close();
-        if (s.message == "Aborted.") {
-            console.put_record(" Aborted.");
-            return 2;
-        }
-        throw;
+        console.put_record(" Aborted.");
+        return 2;
     }
     if (b->list.is_open()) b->list.close();
     if (b->runs_read > 0) {

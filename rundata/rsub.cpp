@@ -123,12 +123,10 @@ bool one_side(RsubContext& ctx, int side, int16_t& IERR) {
     return true;
 }
 
-[[noreturn]] void check_error(std::string message) { Writer::error(std::move(message)); }
-
 void check_run(const RUNSET& rs) {
-    if (rs.TZERO == 0) check_error("TZERO?");
-    if (rs.TEND == 0 || rs.TEND <= rs.TZERO) check_error("TEND?");
-    if (rs.NCHAN == 0) check_error("No data.");
+    if (rs.TZERO == 0) Writer::error("TZERO?");
+    if (rs.TEND == 0 || rs.TEND <= rs.TZERO) Writer::error("TEND?");
+    if (rs.NCHAN == 0) Writer::error("No data.");
 }
 
 }  // namespace

@@ -343,3 +343,20 @@ TEST_F(KroFiles, IntegerTooWideForItsColumnsIsReportedAsAnError) {
 
 }  // namespace
 }  // namespace rundata_test
+
+namespace rundata_test {
+namespace {
+
+TEST_F(KroFiles, CommentThatLooksLikeTheBlockEndStaysInTheBlock) {
+    auto rs = fresh();
+    rs->PSTPDT = 1;
+    const std::string text = save(*rs, "  ENDCOMMENTS of the operator\r\n  TEND    , 2359\r\n");
+    EXPECT_TRUE(has(text, "COMMENTS\r\n ENDCOMMENTS of the operator\r\nTEND    , 2359\r\nENDCOMMENTS\r\n"));
+    auto back = fresh();
+    ASSERT_EQ(load(*back, text), 0) << console();
+    EXPECT_EQ(back->TEND, 0);
+    EXPECT_EQ(comment_file(), "   ENDCOMMENTS of the operator\r\n  TEND    , 2359\r\n");
+}
+
+}  // namespace
+}  // namespace rundata_test
