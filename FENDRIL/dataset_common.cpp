@@ -99,6 +99,22 @@ float DataSetReader::at_high(const RateExpression& r) {
     return rate_at(prog_, kPerMolecule / T, r.A, r.E, r.B, T, "a parameter data set");
 }
 
+bool DataSetReader::two_letter_names(int N, const std::function<void(std::string_view)>& each) {
+    constexpr int kPerLine = 25;
+    int column = 4, on_line = 0;
+    for (int k = 0; k < N; ++k) {
+        if (on_line == kPerLine) {
+            if (!next_line()) return false;
+            column = 1;
+            on_line = 0;
+        }
+        each(line_.sub(column, column + 1));
+        column += 3;
+        ++on_line;
+    }
+    return true;
+}
+
 void DataSetReader::split(int n) {
     int16_t L = static_cast<int16_t>(line_.len_trim());
     textinput::PARSE0(prog_.fields, static_cast<int16_t>(n), line_.view(), L);

@@ -3,6 +3,7 @@
 // with its temperatures, rate expressions in either unit, parameter
 // registration and new species.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -49,6 +50,11 @@ public:
     float at_temp(const RateExpression& r);
     float at_low(const RateExpression& r);
     float at_high(const RateExpression& r);
+
+    // The N two-letter names of a (I2,1X,25(A2,1X)) list whose first line is
+    // in hand; past 25 names they go on from column 1 of the next lines. False
+    // when the file ends first.
+    bool two_letter_names(int N, const std::function<void(std::string_view)>& each);
 
     void split(int n);
     std::string_view field(int k, std::size_t width = 80) const;

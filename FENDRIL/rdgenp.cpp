@@ -149,15 +149,7 @@ private:
         const int16_t N = textinput::INTV(line_.sub(1, 2), 2, err);
         if (err || N < 0) error_exit();
         if (count_ + N > kMaxNames) stop_with("INCREASE MAXARO IN RDGENP");
-        int column = 4;
-        for (int k = 0; k < N; ++k) {
-            if (column + 1 > 80) {
-                if (!next_line()) error_exit();
-                column = 1;
-            }
-            add_name(line_.sub(column, column + 1), "", false);
-            column += 3;
-        }
+        if (!two_letter_names(N, [&](std::string_view name) { add_name(name, "", false); })) error_exit();
     }
 
     void names_one_per_line() {
