@@ -72,11 +72,18 @@ bool DataSetReader::new_species(std::string_view name) {
     return true;
 }
 
-bool DataSetReader::ppm_option() {
-    if (line_.sub(2, 4) == "PPM") ppm_ = true;
-    else if (line_.sub(2, 6) == "NOPPM") ppm_ = false;
-    else return false;
-    return true;
+void DataSetReader::species_blocks(const std::function<bool()>& species, const std::function<void()>& bad_option) {
+    bool more = next_data_line(true);
+    while (more) {
+        if (line_(1) != '*') {
+            more = species();
+            continue;
+        }
+        if (line_.sub(2, 4) == "PPM") ppm_ = true;
+        else if (line_.sub(2, 6) == "NOPPM") ppm_ = false;
+        else bad_option();
+        more = next_data_line(true);
+    }
 }
 
 RateExpression DataSetReader::converted(RateExpression r) const {

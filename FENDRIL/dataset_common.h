@@ -43,8 +43,11 @@ public:
     // A new parameter species with all parameters 0; false when the table is full.
     bool new_species(std::string_view name);
 
-    // A "*PPM" or "*NOPPM" line sets the unit of the rate expressions that follow; false for other "*" lines.
-    bool ppm_option();
+    // The species blocks up to the end of the file: "*PPM" and "*NOPPM" lines
+    // set the unit of the rate expressions that follow, other "*" lines go to
+    // `bad_option` (which ends the program), the others start a species, read
+    // by `species` (true when the line in hand afterwards starts the next).
+    void species_blocks(const std::function<bool()>& species, const std::function<void()>& bad_option);
     // The expression with "*PPM" units turned into cm3 molecule-1 s-1.
     RateExpression converted(RateExpression r) const;
     float at_temp(const RateExpression& r);

@@ -33,7 +33,7 @@ public:
         stage_ = 3002;
         names();
         register_names();
-        species_blocks();
+        species_blocks([this] { return species(); }, [this] { bad_option(); });
     }
 
 private:
@@ -178,20 +178,7 @@ private:
         }
     }
 
-    void species_blocks() {
-        bool more = next_data_line(true);
-        while (more) {
-            if (line_(1) == '*') {
-                option();
-                more = next_data_line(true);
-            } else {
-                more = species();
-            }
-        }
-    }
-
-    void option() {
-        if (ppm_option()) return;
+    [[noreturn]] void bad_option() {
         say({"Unrecognized option = ", line_.trimmed()});
         error_exit();
     }
