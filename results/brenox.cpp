@@ -15,17 +15,15 @@ namespace {
 
 constexpr std::size_t kNameWidth = 40;
 
-void usage(platform::RecordSink& console) {
-    show_lines(console, {
-                            "Creates a .CSV file from calculation result (.CDT) files.",
-                            "",
-                            "Use:  \"BRENOX n1 [n2] [csvfile][/A]\" for calculation n1 or n1 through n2",
-                            "Zero or negative no. means last, 2nd to last, etc.",
-                            "If no output file name given, uses CALCnnnn.CSV",
-                            "To save a subset of species, use \"CSVSAVE=\" in MODELING.PRM",
-                            "",
-                        });
-}
+constexpr const char* kUsage[] = {
+    "Creates a .CSV file from calculation result (.CDT) files.",
+    "",
+    "Use:  \"BRENOX n1 [n2] [csvfile][/A]\" for calculation n1 or n1 through n2",
+    "Zero or negative no. means last, 2nd to last, etc.",
+    "If no output file name given, uses CALCnnnn.CSV",
+    "To save a subset of species, use \"CSVSAVE=\" in MODELING.PRM",
+    "",
+};
 
 // The subset of CSVSAVE=; false after the message that ends the program.
 bool choose_subset(ExportState& s, platform::RecordSink& console, std::string_view value) {
@@ -57,7 +55,7 @@ int BRENOX(ExportState& s, platform::RecordSink& console, std::string_view comma
     bool err = false;
     textinput::PARSI4(fields, 1, n1, err, tail);
     if (err) {
-        usage(console);
+        show_lines(console, kUsage);
         return 2;
     }
     std::string_view csvfile;

@@ -1,6 +1,6 @@
 #pragma once
 // Console lines of the result utilities: a message on a line of its own.
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,7 +10,7 @@ namespace results {
 
 inline void show(platform::RecordSink& console, std::string_view text) { console.put_record(" " + std::string(text)); }
 
-inline void show_lines(platform::RecordSink& console, std::initializer_list<const char*> lines) {
+inline void show_lines(platform::RecordSink& console, std::span<const char* const> lines) {
     for (const char* line : lines) show(console, line);
 }
 

@@ -54,7 +54,8 @@ int PIMAR(ChannelState& s, platform::RecordSink& console, std::string_view comma
     bool err = false;
     textinput::PARSEI(fields, 1, first, err, tail);
     if (err) {
-        show_lines(console, {"Adds D(O3-NO) channel to .CDT files.", "Use:  PIMAR runno1 [runno2]"});
+        show(console, "Adds D(O3-NO) channel to .CDT files.");
+        show(console, "Use:  PIMAR runno1 [runno2]");
         return 2;
     }
     // A last word that is not a number names the parameter file.

@@ -21,19 +21,17 @@ constexpr std::size_t kNameWidth = 40;
 constexpr std::size_t kSpecWidth = 10;
 constexpr std::size_t kRunListWidth = 80;
 
-void usage(platform::RecordSink& console) {
-    show_lines(console, {
-                            "Outputs summary of model calculations of maximum conc's for species in runs.",
-                            "Use TALWIX infile outfile[/A] model spec1 [spec2 ... spec9]",
-                            "Spec = name/n ... maximum to day n",
-                            "Spec = name/I ... initial value",
-                            "Spec = name/F ... final value",
-                            "Spec = name/A ... average value",
-                            "Spec = name/D ... integrated value (dose)",
-                            "Spec = name-n ... value at hour n",
-                            "Spec = RCT[n] ... day 1 maxO3 and hourly D(O3-NO) to hour n (dflt=6)",
-                        });
-}
+constexpr const char* kUsage[] = {
+    "Outputs summary of model calculations of maximum conc's for species in runs.",
+    "Use TALWIX infile outfile[/A] model spec1 [spec2 ... spec9]",
+    "Spec = name/n ... maximum to day n",
+    "Spec = name/I ... initial value",
+    "Spec = name/F ... final value",
+    "Spec = name/A ... average value",
+    "Spec = name/D ... integrated value (dose)",
+    "Spec = name-n ... value at hour n",
+    "Spec = RCT[n] ... day 1 maxO3 and hourly D(O3-NO) to hour n (dflt=6)",
+};
 
 // False after the message that ends the program.
 bool parse_specs(SummaryState& s, platform::RecordSink& console, const textinput::FieldTable& fields,
@@ -124,7 +122,7 @@ int TALWIX(SummaryState& s, platform::RecordSink& console, platform::Clock& cloc
     std::string_view outfile = textinput::field_text(fields, 2, tail).substr(0, kNameWidth);
     const std::string_view model = textinput::field_text(fields, 3, tail).substr(0, 8);
     if (infile.empty() || infile[0] == '?' || outfile.empty() || model.empty()) {
-        usage(console);
+        show_lines(console, kUsage);
         return 0;
     }
     const bool append = outfile.ends_with("/A");

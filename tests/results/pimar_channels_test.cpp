@@ -117,6 +117,15 @@ TEST_F(Channels, AFramedFileIsRewrittenInTheEscapedForm) {
     EXPECT_EQ(file("CALC0005.CDT"), calc_writer::data_file_bytes(with_channels(c, true, true)));
 }
 
+TEST_F(Channels, ALowerCaseFileIsReplacedUnderItsOwnName) {
+    const Calc c = three_channel_calc(5);
+    store("calc0005.cdt", c);
+    ASSERT_EQ(run("PIMAR", {"5"}), 0) << errors();
+    EXPECT_EQ(file("calc0005.cdt"), calc_writer::data_file_bytes(with_channels(c, true, true)));
+    EXPECT_FALSE(std::filesystem::exists("CALC0005.CDT"));
+    EXPECT_FALSE(std::filesystem::exists("CALC0005.TMP"));
+}
+
 TEST_F(Channels, OnlyTheMissingChannelIsAdded) {
     Calc has_difference = three_channel_calc(3);
     has_difference.names[0] = "D(O3-NO)";
