@@ -155,17 +155,37 @@ TEST_F(Road, RunInputFileHoldsTheInitialConcentrationsAndTheLumpingCommands) {
 
 TEST_F(Road, StatusFileNamesTheLumpedBuildAndThenTheModelsVerdict) {
     ASSERT_EQ(status_, 0) << console_;
-    // Lumping only: SOVELK shows the command of the build that the status line named.
+    // Lumping only: SOVELK shows the command of the build that the status line named,
+    // and leaves the merged parameter file and the documentation include.
     platform::run_child({std::string(BOX_BIN) + "/SOVELK", "EC0426", "MODEL", "NOLOG", "INTFILE"},
                         {"/dev/null", "intfile.out", "intfile.out"});
     const std::string shown = read_file("intfile.out");
     EXPECT_TRUE(has(shown, "INT command line = \"MOD/QURN1 EC0426 TMP\"")) << shown;
-    // The alkane lumped into QURN1's ALK4 with its kOH (2.35E-12 cm3 s-1 at 298 K in ppm-1 min-1).
-    const std::string model_input = read_file("EC0426.INT");
-    EXPECT_TRUE(has(model_input, ".NAME ALK4 N-C4")) << model_input;
-    EXPECT_TRUE(has(model_input, "K(A4OH)   3.4727E+03")) << model_input;
-    EXPECT_TRUE(has(model_input, "PRPE      3.0100E-01")) << "propene as the build's species";
+
+    // The lumping step as SOVELK starts it, with its status line kept.
+    platform::run_child({std::string(BOX_BIN) + "/FENDRIL", "INP/EC0426.INP", "EC0426.INT", "TMP"},
+                        {"/dev/null", "lump.out", "lump.out"});
+    EXPECT_EQ(first_line(read_file("STATUS.TMP")), "QURN1") << read_file("lump.out");
+    // The characterisation file included, the organic compounds as the build's
+    // species, n-butane as QURN1's lumped alkane with its kOH (2.35E-12 cm3 s-1
+    // times 4.40373E17/298) and yields.
+    const std::vector<std::string> expected = {
+        "EC0426   Surrogate - NOx, blacklights, six hours",
+        "MODEL=QURN1", "SAVE", "NOOUT", ".", ".LBL1 EC0426", ".DPRN    15.",
+        ".LBL6 EC0 chamber, characterisation set 3",
+        ".SD-BLKLT", "#KO3W    1.5E-05", "#KNO2W   1.7E-04", "#WALLS   2.0E-04", "#YHONOW  1.0E-03",
+        ".TEMP 298.00", "P(1) 0.3000", "! Lumping T =   298.00",
+        "NO        2.4800E-01", "NO2       1.0100E-01", "PRPE      3.0100E-01", "ARO1      1.0020E-01",
+        "ARO2      5.0100E-02", "HCHO      4.0000E-03", "CO        1.5000E-01",
+        ".NAME ALK4 N-C4", "N-C4      4.0200E-01", "K(A4OH)   3.4727E+03",
+        "A4R2O2    1.0000E-01", "A4CCHO    2.5000E-01", "A4RCHO    5.0000E-02", "A4MEK     7.0000E-01",
+        "#FHONO 0.010", ".DIL 1.700E-04", ".TEND   360.", ".INT"};
+    std::vector<std::string> got;
+    for (const auto& line : text_lines(read_file("EC0426.INT"))) got.push_back(trimmed(line));
+    EXPECT_EQ(got, expected);
+
     // The build that was named then leaves its verdict.
+    fs::remove("STATUS.TMP");
     platform::run_child({"MOD/QURN1", "EC0426", "TMP"}, {"/dev/null", "model.out", "model.out"});
     EXPECT_EQ(first_line(read_file("STATUS.TMP")), "INT OK") << read_file("model.out");
 }
