@@ -55,6 +55,14 @@ TEST_F(Mixture, TheThreeWeightsAverageTheGroupsAsWeighted) {
                        "K(K1OH)   2.8000E+03", "K1PP      2.8000E+00 "}));
 }
 
+TEST_F(Mixture, AVeryLargeIntegratedOhMakesEveryMemberReactFully) {
+    sets();
+    // exp(-k INTOH) underflows to 0: the weights are the amounts, no arithmetic stop.
+    const auto out = lump(".LUMP\nP1 0.1\nP2 0.3\n.\n", "INTOH 1.0E15\n" + parms() + "GROUP 1 REA1 R1 1 0\n" + koh());
+    EXPECT_EQ(out, (std::vector<std::string>{"! Lumping T =   300.00", "REA1      4.0000E-01", "K(R1OH)   2.5000E+03",
+                                             "R1PP      2.5000E+00 "}));
+}
+
 TEST_F(Mixture, GroupsTakeSpeciesFromTheirLowerBoundOn) {
     sets();
     const auto out = lump(".LUMP\nP1 0.1\nP3 0.2\nQ1 0.3\nR1 0.4\n.\n",
