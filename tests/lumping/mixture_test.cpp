@@ -189,6 +189,18 @@ TEST_F(Mixture, AFitWithoutLogarithmIsReportedAndTheValueWrittenAlone) {
     EXPECT_NE(console().find("No Arrhenius fit for K(A1O3)"), std::string::npos);
 }
 
+TEST_F(Mixture, ARateConstantOutOfRangeIsReportedNotAnArithmeticStop) {
+    // (330/300)**1.0E9 and exp(+E/RT) overflow long before the rate constant is formed.
+    for (const std::string& line : {columns({{1, "S1"}, {31, "1.0E-12"}, {41, "0.0"}, {51, "1.0E9"}}),
+                                    columns({{1, "S1"}, {31, "1.0E-12"}, {41, "-1.0E4"}})}) {
+        write("R.PRM", "x 1 300\n 0\n" + line + "\n");
+        write("STATUS.TMP", "OLD\r\n");
+        lump(".LUMP\nS1 1\n.\n", "THIGH 330\nTLOW 270\nPARM 1 1 R.PRM\nGROUP 1 ALK1 A1 0 0\n", "DFLMOD=QURN\nLPC=CTL\n", 2);
+        EXPECT_NE(console().find("Rate constant out of range in a parameter data set."), std::string::npos) << console();
+        EXPECT_FALSE(exists("STATUS.TMP"));
+    }
+}
+
 TEST_F(Mixture, TooManyExplicitSpeciesEndWithStatusTwo) {
     std::string input = ".LUMP\n";
     for (int i = 1; i <= 101; ++i) input += "X" + std::to_string(i) + " 1\n";
