@@ -154,6 +154,16 @@ TEST_F(Mixture, LumpedGroupsAreNumberedFromTheLowestGroupNumberOfTheirType) {
     EXPECT_EQ(status_line(), "QURN11");
 }
 
+TEST_F(Mixture, ANumberPastNineShowsAsAStar) {
+    sets();
+    const auto out = lump(".LUMP\nP1 0.1\nP2 0.3\n.\n", parms() + "GROUP 1 ALK9 A9 0 0\nGROUP 1 ALK9 A9 0 2000\n" + koh(),
+                          "DFLMOD=QURN\nMPR=QURN\nLPC=CTL\n");
+    EXPECT_EQ(out, (std::vector<std::string>{"! Lumping T =   300.00", ".NAME ALK9 P1      ", "P1        1.0000E-01",
+                                             "K(A9OH)   1.0000E+03", "A9PP      1.0000E+00 ", ".NAME ALK* P2      ",
+                                             "P2        3.0000E-01", "K(A*OH)   3.0000E+03", "A*PP      3.0000E+00 "}));
+    EXPECT_EQ(status_line(), "QURN2");
+}
+
 TEST_F(Mixture, GroupNamesWithoutTheirDigitAreAClearError) {
     sets();
     lump(".LUMP\nP1 1\n.\n", parms() + "GROUP 1 ALKX A1 0 0\n" + koh(), "DFLMOD=QURN\nMPR=QURN\nLPC=CTL\n", 2);
