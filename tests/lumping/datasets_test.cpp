@@ -244,6 +244,26 @@ TEST_F(DataSet, AlkaneTemperatureOrderIsCheckedBeforeAnyWeight) {
     EXPECT_EQ(load(2, columns({{6, "1"}, {7, "   300.00"}}) + "\n 1 PP\n" + species_line("A1", "1.0E-12") + "\n"), 2);
 }
 
+// An alkane set of one temperature with 99 two-letter names beginning with `first`, no species.
+std::string alkane_names(char first) {
+    std::string s = columns({{6, "1"}, {7, "   300.00"}}) + "\n99";
+    for (int i = 0; i < 99; ++i) {
+        if (i == 25 || i == 50 || i == 75) s += "\n";
+        else s += " ";
+        s += std::string(1, static_cast<char>(first + i / 26)) + static_cast<char>('A' + i % 26);
+    }
+    return s + "\n";
+}
+
+TEST_F(DataSet, AlkaneParametersPastTheLimitStopWithTheirMessage) {
+    write("A.PRM", alkane_names('A'));
+    write("B.PRM", alkane_names('M'));
+    EXPECT_EQ(read_control("PARM 1 2 A.PRM\n"), -1) << console();
+    EXPECT_EQ(t.NPM, 99);
+    EXPECT_EQ(read_control("PARM 1 2 A.PRM\nPARM 1 2 B.PRM\n"), 2);
+    EXPECT_NE(err.str().find("INREASE MXAAPM IN LUMPSPEC"), std::string::npos);
+}
+
 // Olefin form: species line (A8,11X,3I3,G12.0), then four rate lines or none, then products.
 std::string olefin(const std::string& name, int ia, int ib, int nk, const std::string& x) {
     char buf[64];
