@@ -13,7 +13,7 @@ echo "Programs are in build/bin."
 run_dir=build/sample-run
 rm -rf "$run_dir"
 mkdir -p "$run_dir"
-cp samples/* "$run_dir"/
+cp samples/*.* "$run_dir"/
 sed -i "s|^MOD=.*|MOD=../bin/|" "$run_dir/MODELING.PRM"
 (cd "$run_dir" && ../bin/QURN CHAMB6H)
 echo "Sample run CHAMB6H (QURN) in $run_dir:"

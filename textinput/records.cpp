@@ -189,6 +189,15 @@ bool RecordFile::finish_read() {
     return true;
 }
 
+ReadStatus RecordFile::read_record(std::string& bytes, std::size_t max_bytes) {
+    bytes.clear();
+    if (!begin_read()) return ReadStatus::end;
+    uint8_t b = 0;
+    while (bytes.size() < max_bytes && (form_ != RecordForm::framed || remaining_ > 0) && take_data(&b, 1))
+        bytes.push_back(static_cast<char>(b));
+    return finish_read() ? ReadStatus::ok : ReadStatus::failure;
+}
+
 void RecordFile::stop_on_failure() {
     platform::file_failure("read", name(), error_);
 }

@@ -220,6 +220,10 @@ public:
         return s == ReadStatus::ok;
     }
 
+    // The data bytes of one whole record, whatever its length: at most
+    // `max_bytes` are kept, the rest of the record is skipped.
+    ReadStatus read_record(std::string& bytes, std::size_t max_bytes);
+
     // Back to the first record.
     void rewind();
     // What was written is handed to the system.
