@@ -72,6 +72,13 @@ bool DataSetReader::new_species(std::string_view name) {
     return true;
 }
 
+bool DataSetReader::ppm_option() {
+    if (line_.sub(2, 4) == "PPM") ppm_ = true;
+    else if (line_.sub(2, 6) == "NOPPM") ppm_ = false;
+    else return false;
+    return true;
+}
+
 RateExpression DataSetReader::converted(RateExpression r) const {
     if (ppm_) {
         r.A *= kPpmA;

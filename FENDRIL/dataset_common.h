@@ -42,6 +42,8 @@ public:
     // A new parameter species with all parameters 0; false when the table is full.
     bool new_species(std::string_view name);
 
+    // A "*PPM" or "*NOPPM" line sets the unit of the rate expressions that follow; false for other "*" lines.
+    bool ppm_option();
     // The expression with "*PPM" units turned into cm3 molecule-1 s-1.
     RateExpression converted(RateExpression r) const;
     float at_temp(const RateExpression& r);

@@ -24,8 +24,7 @@ void fitted_rate_line(LumpProgram& prog, platform::RecordSink& out, std::string_
                       std::string_view reactant, float k_low, float k, float k_high) {
     float A = 0, E = 0;
     if (!ARRFIT3(prog.fit, prog.shared.TLOW, prog.shared.TEMP, prog.shared.THIGH, k_low, k, k_high, A, E)) {
-        console_texts(prog, {"No Arrhenius fit for K(", short_name, reactant,
-                             "): a rate constant is not positive; the value is written alone."});
+        console_texts(prog, {"No Arrhenius fit for K(", short_name, reactant, "): rate constant not positive."});
         rate_line(out, short_name, reactant, k);
         return;
     }

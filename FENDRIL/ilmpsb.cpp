@@ -298,15 +298,7 @@ private:
         if (m_.rename && !member.blank() && member(1) != '+') {
             static const platform::Layout rename("('.NAME ',A4,1X,A8)");
             put(rename, name, member);
-            if (t_.NMSP >= NMODSP) {
-                console_texts(prog_, {"INCREASE MMODSP IN LUMPSPEC"});
-                fatal_stop();
-            }
-            const int s = ++t_.NMSP;
-            t_.MSNAME(s) = member;
-            t_.MSNC(s) = 0;
-            t_.MSAUX(s) = 0;
-            t_.MSKOH(s) = 0;
+            add_model_species(prog_, t_, member);
             if (amount == 0) return;
             if (prefix) put(prefixed, prog_.shared.prefix(), name, amount);
             else put(plain, member, amount);

@@ -33,4 +33,8 @@ void ILMPSB(LumpProgram& prog, LumpTables& t, MixtureState& m, int16_t IOUT, pla
 void substitute(LumpProgram& prog, const LumpTables& t, Name8& name, float& amount, float* carbon = nullptr,
                 float* mass = nullptr);
 
+// A name that becomes a model species (carbon number and second factor 0);
+// past NMODSP the program ends.
+void add_model_species(LumpProgram& prog, LumpTables& t, const Name8& name);
+
 }  // namespace lumping

@@ -4,6 +4,7 @@
 
 #include "FENDRIL/lump_ends.h"
 #include "FENDRIL/lump_main_steps.h"
+#include "FENDRIL/rate_expression.h"
 #include "platform/format_writer.h"
 #include "platform/free_format.h"
 
@@ -103,8 +104,8 @@ private:
         bool err = false;
         float t = 0;
         textinput::PARSER(prog_.fields, 2, t, err, line.view());
-        // The temperature divides and enters powers: it must be positive.
-        if (err || t <= 0) bad_temperature();
+        // The temperature divides and enters powers: below 1 K it has no use.
+        if (err || !(t >= kMinTemperature)) bad_temperature();
         prog_.shared.TEMP = t;
     }
 

@@ -25,12 +25,11 @@ void read_command_line(LumpProgram& prog, const std::string& tail) {
     }
     prog.output_name = word(2, 80);
     prog.main.third_word = prog.fields.count >= 3 ? word(3, 40) : std::string();
-    prog.in.LINE = word(1, 80);
+    prog.input_name = word(1, 80);
 }
 
 void open_input(LumpProgram& prog) {
-    const std::string name(prog.in.LINE.trimmed());
-    textinput::INITIN(prog.in, 3);
+    const std::string& name = prog.input_name;
     prog.in.LINE = name;
     textinput::FILEIN(prog.in, *prog.con);
     if (prog.in.INSTAT == 1) {
@@ -46,8 +45,10 @@ void write_status(const std::string& name) {
     status.close(platform::Disposition::keep);
 }
 
-void run(LumpProgram& prog, platform::ProgramEnv& env, LumpEngine& engine, SpectralCommands& spectra) {
-    read_command_line(prog, env.command_tail);
+void run(LumpProgram& prog, const std::string& command_tail, LumpEngine& engine, SpectralCommands& spectra) {
+    read_command_line(prog, command_tail);
+    // The reader is set up first: the parameter file's "@=" lines add to it.
+    textinput::INITIN(prog.in, 3);
     read_parameter_file(prog, engine);
     prog.out.open(prog.output_name, platform::FileStatus::unknown);
     open_input(prog);
@@ -61,25 +62,28 @@ void run(LumpProgram& prog, platform::ProgramEnv& env, LumpEngine& engine, Spect
 
 }  // namespace
 
+void lumping_run(LumpProgram& prog, const std::string& command_tail, LumpEngine& engine, SpectralCommands& spectra) {
+    // A status file of an earlier run never survives this one unless it succeeds.
+    platform::remove_file(kStatusFile);
+    try {
+        run(prog, command_tail, engine, spectra);
+    } catch (const ErrorEnd& e) {
+        if (prog.out.is_open()) prog.out.close(e.keep_output ? platform::Disposition::keep : platform::Disposition::remove);
+        platform::remove_file(kStatusFile);
+        throw platform::ProgramStop(e.status, e.message);
+    } catch (const platform::ProgramStop&) {
+        if (prog.out.is_open()) prog.out.close(platform::Disposition::keep);
+        platform::remove_file(kStatusFile);
+        throw;
+    }
+}
+
 int lumping_main(int argc, char** argv, LumpEngine& engine, SpectralCommands& spectra) {
     return platform::run_program(argc, argv, [&](platform::ProgramEnv& env) {
         // The tables are large: one state on the heap for the whole run.
         auto state = std::make_unique<LumpProgram>();
-        LumpProgram& prog = *state;
-        prog.con = &env.console;
-        // A status file of an earlier run never survives this one unless it succeeds.
-        platform::remove_file(kStatusFile);
-        try {
-            run(prog, env, engine, spectra);
-        } catch (const ErrorEnd& e) {
-            if (prog.out.is_open()) prog.out.close(e.keep_output ? platform::Disposition::keep : platform::Disposition::remove);
-            platform::remove_file(kStatusFile);
-            throw platform::ProgramStop(e.status, e.message);
-        } catch (const platform::ProgramStop&) {
-            if (prog.out.is_open()) prog.out.close(platform::Disposition::keep);
-            platform::remove_file(kStatusFile);
-            throw;
-        }
+        state->con = &env.console;
+        lumping_run(*state, env.command_tail, engine, spectra);
         return 0;
     });
 }

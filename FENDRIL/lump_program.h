@@ -109,6 +109,7 @@ struct LumpProgram {
     textinput::InputLine in;
     textinput::FieldTable fields;
     platform::TextFile out;  // file number 4
+    std::string input_name;
     std::string output_name;
     MainValues main;
     MainShared shared;
@@ -121,6 +122,9 @@ struct LumpProgram {
 
 // The whole program: exit status 0 after the status line, 2 on every error it reports.
 int lumping_main(int argc, char** argv, LumpEngine& engine, SpectralCommands& spectra);
+// The same on a state of the caller's, without the program frame: an error
+// ends with platform::ProgramStop after the output and STATUS.TMP are dealt with.
+void lumping_run(LumpProgram& prog, const std::string& command_tail, LumpEngine& engine, SpectralCommands& spectra);
 
 // A fatal error of a routine called by the main routine: the messages are on
 // the console already; STATUS.TMP is removed, the output kept, exit 2.

@@ -9,6 +9,7 @@ namespace lumping {
 
 constexpr float kGasConstant = 0.0019872F;  // kcal mol-1 K-1
 constexpr float kPerMolecule = 4.40373E17F;  // cm3 molecule-1 s-1 to ppm-1 min-1, times T
+constexpr float kMinTemperature = 1.0F;     // K; lower temperatures are refused
 constexpr float kPpmA = 6.8125E-16F;         // ppm-1 min-1 at 300 K to cm3 molecule-1 s-1
 
 // The value at temperature T with the factor F. A value outside the real

@@ -199,14 +199,9 @@ private:
     }
 
     void option() {
-        if (line_.sub(2, 4) == "PPM") {
-            ppm_ = true;
-        } else if (line_.sub(2, 6) == "NOPPM") {
-            ppm_ = false;
-        } else {
-            say({"Unrecognized option = ", line_.trimmed()});
-            error_exit();
-        }
+        if (ppm_option()) return;
+        say({"Unrecognized option = ", line_.trimmed()});
+        error_exit();
     }
 
     // One species and its sub-lines; true when the line in hand starts the next.

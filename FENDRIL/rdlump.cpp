@@ -296,8 +296,8 @@ private:
         bool err = false;
         float x = 0;
         textinput::PARSER(prog_.fields, 2, x, err, line.view());
-        // Range temperatures enter powers and logarithms: they must be positive.
-        if (err || x <= 0) bad_line(line);
+        // Range temperatures divide and enter powers: below 1 K they have no use.
+        if (err || !(x >= kMinTemperature)) bad_line(line);
         MainShared& sh = prog_.shared;
         if (high) {
             sh.THIGH = x;

@@ -65,14 +65,9 @@ private:
     }
 
     void option() {
-        if (line_.sub(2, 4) == "PPM") {
-            ppm_ = true;
-        } else if (line_.sub(2, 6) == "NOPPM") {
-            ppm_ = false;
-        } else {
-            say({"Unrecognized option = ", line_.trimmed()});
-            read_error();
-        }
+        if (ppm_option()) return;
+        say({"Unrecognized option = ", line_.trimmed()});
+        read_error();
     }
 
     void set(int slot, int i, float v) {

@@ -192,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"LumpLpcWithoutName", kWords, ".LUMP LPC\n", "BAD .LUMP LPC INPUT"},
         ErrorCase{"VarysdWithoutSuffix", kWords, "#VARYSD=\n", "BAD #VARYSD= INPUT"},
         ErrorCase{"VarysdFailing", kWords, "#VARYSD=X\n", "VARYSD FAILED"},
+        ErrorCase{"SdadjFailing", kWords, "#SDADJ\n", "Spectral-distribution adjustment is not part of this build."},
         ErrorCase{"FailedInclude", kWords, "LINE\n@MISSING.INP\nMORE\n", ""},
         ErrorCase{"FailedIncludeInsideMixture", kWords, ".LUMP\n@MISSING.INP\n", ""},
         ErrorCase{"ControlFileMissing", kWords, ".LUMP LPC NONE\n.LUMP\nA 1\n.\n", "CAN'T OPEN NONE.LPC", true},
@@ -236,6 +237,15 @@ TEST_F(MainRoutine, IntinFileStaysWhenNoIntFollows) {
     ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), 0);
     EXPECT_EQ(read("RUN.INT"), crlf({"TITLE"}));
     EXPECT_EQ(read("TMP.IN"), crlf({".OPT A"}));
+}
+
+TEST_F(MainRoutine, PrefixSubstitutionsOfTheParameterFileNameIncludes) {
+    std::filesystem::create_directory("chr");
+    write("chr/INC.INP", "INCLUDED\n");
+    write("MODELING.PRM", "DFLMOD=QURN\n@=CH chr/\n");
+    write("RUN.INP", "@CHINC.INP\n.TEMP,305\n");
+    ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), 0) << console();
+    EXPECT_EQ(read("RUN.INT"), crlf({"INCLUDED", ".TEMP,305"}));
 }
 
 TEST_F(MainRoutine, LumpInsideAnIncludedFileLeavesTheIncludeOpen) {

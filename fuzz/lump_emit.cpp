@@ -1,0 +1,8 @@
+// libFuzzer target: .EMIT blocks against a fixed SAROAD file and control file.
+#include "fuzz/entries/lump_emissions.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzz::Context context{{}, ""};
+    fuzz::fuzz_lump_emit(context, std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
