@@ -15,16 +15,17 @@
 
 namespace fuzz {
 
-// The main routine's state with an empty keyboard and the output open in the scratch directory.
-struct LumpRun {
-    explicit LumpRun(const Context& ctx) {
+// The main routine's state with an empty keyboard and the output open in the
+// scratch directory, for the routines that write on file number 4 themselves.
+struct OutputRun {
+    explicit OutputRun(const Context& ctx) {
         prog->con = &console;
         prog->out.open(ctx.dir.path("OUT.INT"), platform::FileStatus::unknown);
         textinput::INITIN(prog->in, 3);
     }
-    ~LumpRun() { textinput::INITIN(prog->in, 0); }
-    LumpRun(const LumpRun&) = delete;
-    LumpRun& operator=(const LumpRun&) = delete;
+    ~OutputRun() { textinput::INITIN(prog->in, 0); }
+    OutputRun(const OutputRun&) = delete;
+    OutputRun& operator=(const OutputRun&) = delete;
 
     std::istringstream keyboard;
     std::ostringstream out, err;
@@ -35,7 +36,7 @@ struct LumpRun {
 inline void fuzz_vsd(Context& ctx, std::string_view data) {
     ctx.dir.clear();
     ctx.dir.write("RUN.VSD", data);
-    LumpRun run(ctx);
+    OutputRun run(ctx);
     std::string model = ctx.tiny_model;
     if (model.ends_with(".MOD")) model.resize(model.size() - 4);
     int16_t status = lumping::kOutputUnit;
@@ -51,7 +52,7 @@ inline void fuzz_sdadj(Context& ctx, std::string_view data) {
     const auto parts = split_parts(data, 2);
     ctx.dir.write("BLOCK.INP", parts[0]);
     ctx.dir.write("LAMP.SDR", parts.size() > 1 ? parts[1] : std::string_view());
-    const auto block = [&](LumpRun& run, lumping::AdjustmentTable& table) {
+    const auto block = [&](OutputRun& run, lumping::AdjustmentTable& table) {
         run.prog->in.LINE = ctx.dir.path("BLOCK.INP");
         textinput::FILEIN(run.prog->in, run.console);
         int16_t ierr = -99;
@@ -60,7 +61,7 @@ inline void fuzz_sdadj(Context& ctx, std::string_view data) {
         return ierr == 0;
     };
     for (const std::string_view name : {std::string_view("LAMP"), std::string_view(" Use Run")}) {
-        LumpRun run(ctx);
+        OutputRun run(ctx);
         auto table = std::make_unique<lumping::AdjustmentTable>();
         if (!block(run, *table)) return;
         int16_t ierr = -99;

@@ -15,7 +15,7 @@ inline void fuzz_vaskel(Context& ctx, std::string_view data) {
     ctx.dir.write("CTL.LCC", parts[0]);
     ctx.dir.write("B", parts.size() > 1 ? parts[1] : std::string_view());
     ctx.dir.write("MIX.INP", parts.size() > 2 ? parts[2] : std::string_view());
-    LumpRun run(ctx);
+    OutputRun run(ctx);
     auto engine = std::make_unique<vaskel::VaskelEngine>();
     run.prog->shared.MECHDR = ctx.dir.prefix();
     platform::TextFile control;
