@@ -15,6 +15,7 @@
 #include "fuzz/entries/lump_emissions.h"
 #include "fuzz/entries/lump_input.h"
 #include "fuzz/entries/lump_mixture.h"
+#include "fuzz/entries/spectral.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -33,6 +34,7 @@ const Target kTargets[] = {
     {"lump_general", fuzz::fuzz_lump_general}, {"lump_alkane", fuzz::fuzz_lump_alkane},
     {"lump_olefin", fuzz::fuzz_lump_olefin},   {"lump_mixture", fuzz::fuzz_lump_mixture},
     {"lump_saroad", fuzz::fuzz_lump_saroad},   {"lump_emit", fuzz::fuzz_lump_emit},
+    {"vsd", fuzz::fuzz_vsd},                   {"sdadj", fuzz::fuzz_sdadj},
 };
 
 std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& dir) {
@@ -49,7 +51,7 @@ const std::filesystem::path kFound = std::filesystem::path(BOX_FIXTURES) / "fuzz
 
 class LumpingReplay : public ::testing::TestWithParam<Target> {
 protected:
-    fuzz::Context context{{}, ""};
+    fuzz::Context context{{}, BOX_BIN "/TINY.MOD"};  // the varied spectra are read against TINY
 
     void replay_all(const std::filesystem::path& dir, bool must_exist) {
         const auto files = inputs_in(dir / GetParam().name);

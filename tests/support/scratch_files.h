@@ -3,6 +3,7 @@
 // text, and a fresh directory per test that is removed with all in it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,16 @@ inline std::vector<std::string> text_lines(const std::string& text) {
         lines.push_back(l);
     }
     return lines;
+}
+
+// The regular files of a directory in name order; none when it does not exist.
+inline std::vector<std::filesystem::path> files_in(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    if (!std::filesystem::is_directory(dir)) return files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // A fresh directory under the system's temporary one, named `prefix-XXXXXX`.

@@ -1,12 +1,9 @@
 // VASKEL run as a program: mixtures lumped by assignments into the model
 // input, the status line, and the emission commands it refuses.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
-#include "tests/support/scratch_files.h"
+#include "tests/lumping/lumping_support.h"
 
 namespace {
 
@@ -14,29 +11,11 @@ std::string fixture(const std::string& name) {
     return test_support::read_file(std::string(BOX_FIXTURES "/vaskel/") + name);
 }
 
-class Vaskel : public ::testing::Test {
+class Vaskel : public lumping_test::FendrilRun {
 protected:
-    test_support::ScratchDir dir{"vaskel"};
-
+    Vaskel() { program = BOX_BIN "/VASKEL"; }
     void SetUp() override { write("ASSIGN.LCC", fixture("assign.lcc")); }
-
-    static int vaskel(const std::vector<std::string>& words) {
-        std::vector<std::string> args{BOX_BIN "/VASKEL"};
-        args.insert(args.end(), words.begin(), words.end());
-        platform::ChildStreams streams;
-        streams.input = "/dev/null";
-        streams.output = "console.txt";
-        streams.error = "errors.txt";
-        return platform::run_child(args, streams);
-    }
-    static void write(const std::string& name, const std::string& text) { test_support::write_file(name, text); }
-    static std::string read(const std::string& name) { return test_support::read_file(name); }
-    static bool exists(const std::string& name) { return std::filesystem::exists(name); }
-    static std::string console() { return read("console.txt"); }
-    static std::string status_line() {
-        const auto lines = test_support::text_lines(read("STATUS.TMP"));
-        return lines.empty() ? std::string("<none>") : lines.front();
-    }
+    int vaskel(const std::vector<std::string>& words) { return fendril(words); }
 };
 
 // Chains of substitutions in both orders, assignments with coefficients to
@@ -93,8 +72,7 @@ TEST_F(Vaskel, SpectralCommandsAreThoseOfTheLumpingProgram) {
 }
 
 TEST_F(Vaskel, TooManyUnrecognisedSpeciesIsAnErrorEnd) {
-    std::string input = "LCC=ASSIGN\n";
-    write("MODELING.PRM", input);
+    write("MODELING.PRM", "LCC=ASSIGN\n");
     std::string mixture = "BEFORE\n.LUMP\n";
     for (int k = 1; k <= 101; ++k) mixture += "U" + std::to_string(k) + " 1\n";
     write("RUN.INP", mixture + ".\nAFTER\n");
