@@ -4,11 +4,9 @@
 // undefined behaviour).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "fuzz/entries/lump_control.h"
 #include "fuzz/entries/lump_datasets.h"
@@ -37,15 +35,6 @@ const Target kTargets[] = {
     {"vsd", fuzz::fuzz_vsd},                   {"sdadj", fuzz::fuzz_sdadj},
 };
 
-std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> files;
-    if (!std::filesystem::is_directory(dir)) return files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 const std::filesystem::path kSeeds = std::filesystem::path(BOX_FIXTURES) / ".." / ".." / "fuzz" / "corpus";
 const std::filesystem::path kFound = std::filesystem::path(BOX_FIXTURES) / "fuzz";
 
@@ -54,7 +43,7 @@ protected:
     fuzz::Context context{{}, BOX_BIN "/TINY.MOD"};  // the varied spectra are read against TINY
 
     void replay_all(const std::filesystem::path& dir, bool must_exist) {
-        const auto files = inputs_in(dir / GetParam().name);
+        const auto files = test_support::files_in(dir / GetParam().name);
         if (must_exist) {
             EXPECT_FALSE(files.empty()) << "no inputs for " << GetParam().name;
         }
