@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -141,11 +142,13 @@ void SDADJ(LumpProgram& prog, AdjustmentTable& a, std::string_view NAME, std::st
     if (!read_file(prog, name, f, IERR)) return;
 
     const int first = a.FACA(1) != 0 ? 0 : 1;
+    // The point in front must be a wavelength a 32-bit real holds.
+    const double front = 2.0 * a.WLA(1) - a.WLA(2);
     if (first == 0) {
-        a.WLA(0) = 2 * a.WLA(1) - a.WLA(2);
+        a.WLA(0) = static_cast<float>(std::clamp(front, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
         a.FACA(0) = 0;
     }
-    if (!(f.wl(f.n) > a.WLA(1) && f.wl(1) < a.WLA(a.NWLA))) {
+    if (!(f.wl(f.n) > a.WLA(1) && f.wl(1) < a.WLA(a.NWLA)) || (first == 0 && std::fabs(front) > FLT_MAX)) {
         console_texts(prog, {"SDADJ WAVELENGTHS OUT OF RANGE"});
         IERR = 5;
         return;

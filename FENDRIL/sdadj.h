@@ -9,7 +9,6 @@
 //   SDADJ(prog, a, " Use Run", sdr_directory, ierr);  // the block's own spectrum
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 
 #include "FENDRIL/lump_program.h"

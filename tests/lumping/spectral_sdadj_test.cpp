@@ -157,6 +157,13 @@ TEST_F(Sdadj, FileOutsideTheBlockIsARangeError) {
     EXPECT_NE(console().find("SDADJ WAVELENGTHS OUT OF RANGE"), std::string::npos);
 }
 
+// 2 * (-3E38) - 3E38 is no 32-bit real: no point can go in front.
+TEST_F(Sdadj, PointInFrontBeyondTheRealsIsARangeError) {
+    ASSERT_EQ(read_block("-3E38 1\n3E38 1\n#END\n"), 0);
+    write("WIDE.SDR", "Wide\n-1 1\n1 1\n");
+    EXPECT_EQ(adjust("WIDE"), 5);
+}
+
 TEST_F(Sdadj, UseRunWritesTheBlockWithALabelLine) {
     ASSERT_EQ(read_block("0.30 1\n0.35 4\n#END\n"), 0);
     ASSERT_EQ(adjust(" Use Run"), 0);
