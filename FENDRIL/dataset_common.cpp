@@ -72,11 +72,18 @@ bool DataSetReader::new_species(std::string_view name) {
     return true;
 }
 
-bool DataSetReader::ppm_option() {
-    if (line_.sub(2, 4) == "PPM") ppm_ = true;
-    else if (line_.sub(2, 6) == "NOPPM") ppm_ = false;
-    else return false;
-    return true;
+void DataSetReader::species_blocks(const std::function<bool()>& species, const std::function<void()>& bad_option) {
+    bool more = next_data_line(true);
+    while (more) {
+        if (line_(1) != '*') {
+            more = species();
+            continue;
+        }
+        if (line_.sub(2, 4) == "PPM") ppm_ = true;
+        else if (line_.sub(2, 6) == "NOPPM") ppm_ = false;
+        else bad_option();
+        more = next_data_line(true);
+    }
 }
 
 RateExpression DataSetReader::converted(RateExpression r) const {
@@ -97,6 +104,22 @@ float DataSetReader::at_low(const RateExpression& r) {
 float DataSetReader::at_high(const RateExpression& r) {
     const float T = prog_.shared.THIGH;
     return rate_at(prog_, kPerMolecule / T, r.A, r.E, r.B, T, "a parameter data set");
+}
+
+bool DataSetReader::two_letter_names(int N, const std::function<void(std::string_view)>& each) {
+    constexpr int kPerLine = 25;
+    int column = 4, on_line = 0;
+    for (int k = 0; k < N; ++k) {
+        if (on_line == kPerLine) {
+            if (!next_line()) return false;
+            column = 1;
+            on_line = 0;
+        }
+        each(line_.sub(column, column + 1));
+        column += 3;
+        ++on_line;
+    }
+    return true;
 }
 
 void DataSetReader::split(int n) {

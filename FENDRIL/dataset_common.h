@@ -3,6 +3,7 @@
 // with its temperatures, rate expressions in either unit, parameter
 // registration and new species.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -42,13 +43,21 @@ public:
     // A new parameter species with all parameters 0; false when the table is full.
     bool new_species(std::string_view name);
 
-    // A "*PPM" or "*NOPPM" line sets the unit of the rate expressions that follow; false for other "*" lines.
-    bool ppm_option();
+    // The species blocks up to the end of the file: "*PPM" and "*NOPPM" lines
+    // set the unit of the rate expressions that follow, other "*" lines go to
+    // `bad_option` (which ends the program), the others start a species, read
+    // by `species` (true when the line in hand afterwards starts the next).
+    void species_blocks(const std::function<bool()>& species, const std::function<void()>& bad_option);
     // The expression with "*PPM" units turned into cm3 molecule-1 s-1.
     RateExpression converted(RateExpression r) const;
     float at_temp(const RateExpression& r);
     float at_low(const RateExpression& r);
     float at_high(const RateExpression& r);
+
+    // The N two-letter names of a (I2,1X,25(A2,1X)) list whose first line is
+    // in hand; past 25 names they go on from column 1 of the next lines. False
+    // when the file ends first.
+    bool two_letter_names(int N, const std::function<void(std::string_view)>& each);
 
     void split(int n);
     std::string_view field(int k, std::size_t width = 80) const;

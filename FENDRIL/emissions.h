@@ -30,7 +30,6 @@ struct SaroadTables {
 // The profile reader's own values, set anew for each block.
 struct ProfileState {
     float factor = 1;
-    platform::FixedString<4> norm;
     float nonmethane_carbon = 0;
     int16_t nunk = 0;
     platform::Array1<int32_t, MAXUNK> unk_number{};

@@ -269,7 +269,7 @@ private:
         }
         platform::FixedString<4> name = t_.GRNAME(g);
         platform::FixedString<2> short_name = t_.GRSHRT(g);
-        if (!NOPRE_ && !TEST_) numbered_names(g, name, short_name);
+        if (!NOPRE_ && !TEST_ && t_.GRTYPE(g) > 0) numbered_names(g, name, short_name);
         amount_lines(g, name, amount);
         m_.used(g) = true;
         if (m_.parms && (m_.nolump || m_.free_group(g))) {

@@ -48,7 +48,6 @@ private:
         p_.TOTMOL = p_.TOTC = p_.TOTWT = p_.UNKWT = 0;
         st_.nunk = 0;
         st_.factor = 1;
-        st_.norm = "NMHC";
         st_.nonmethane_carbon = 0;
         if (out_ != nullptr) out_->put_record("!");
     }
@@ -122,11 +121,10 @@ private:
         st_.nonmethane_carbon = p_.TOTC - moles_of("METHANE") - moles_of("CO");
     }
 
+    // The normalisation applied is the caller's (moles of non-methane carbon);
+    // a NORM= line is only checked.
     void normalisation(std::string_view choice) {
-        if (choice.starts_with("G") || choice.starts_with("N ") || choice.starts_with("C") || choice == "NMHC") {
-            st_.norm = choice;
-            return;
-        }
+        if (choice.starts_with("G") || choice.starts_with("N ") || choice.starts_with("C") || choice == "NMHC") return;
         console_texts(prog_, {"UNRECOGNIZED NORMALIZATION ", "OPTION (", choice, ") IGNORED."});
     }
 

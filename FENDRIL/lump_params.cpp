@@ -71,7 +71,9 @@ private:
         } else if (starts(line, "SARPRM=")) {
             m.saroad_file = value_after(line, "SARPRM=", kValueWidth);
         } else if (starts(line, "INTIN:") || starts(line, "INTIN=")) {
-            intin_.open("TMP.IN", platform::FileStatus::unknown);
+            // A second block of the same file adds to the first one's lines.
+            intin_.open("TMP.IN", platform::FileStatus::unknown,
+                        m.intin_pending ? platform::FileAccess::append : platform::FileAccess::read_write);
             m.intin_pending = true;
         }
     }

@@ -6,13 +6,17 @@
 namespace lumping {
 
 float rate_at(LumpProgram& prog, float F, float A, float E, float B, float T, std::string_view what) {
-    const double k = static_cast<double>(F) * A * std::pow(static_cast<double>(T) / 300.0, static_cast<double>(B)) *
-                     std::exp(-static_cast<double>(E) / (static_cast<double>(kGasConstant) * T));
-    if (!std::isfinite(k) || std::fabs(k) > FLT_MAX) {
+    if (A == 0) return 0;
+    // In logarithms, so that a value out of range is reported before any power or exponential overflows.
+    const double lg = std::log(static_cast<double>(F)) + std::log(std::fabs(static_cast<double>(A))) +
+                      static_cast<double>(B) * std::log(static_cast<double>(T) / 300.0) -
+                      static_cast<double>(E) / (static_cast<double>(kGasConstant) * T);
+    if (!(lg <= std::log(static_cast<double>(FLT_MAX)))) {
         console_texts(prog, {"Rate constant out of range in ", what, "."});
         fatal_stop();
     }
-    return static_cast<float>(k);
+    const double k = std::exp(lg);
+    return static_cast<float>(A < 0 ? -k : k);
 }
 
 float exp_minus(double x) {

@@ -93,16 +93,12 @@ private:
         NP_ = textinput::INTV(line_.sub(1, 2), 2, err);
         if (err || NP_ < 0) read_error();
         if (NP_ > MXAAPM) fatal_stop("INREASE MXAAPM IN LUMPSPEC");
-        int column = 4;
-        for (int k = 0; k < NP_; ++k) {
-            if (column + 1 > 80) {
-                if (!next_line()) read_error();
-                column = 1;
-            }
-            index_[k] = register_name(line_.sub(column, column + 1), false, Name8());
-            if (index_[k] == 0) fatal_stop("INREASE MXAAPM IN LUMPSPEC");
-            column += 3;
-        }
+        int k = 0;
+        const bool complete = two_letter_names(NP_, [&](std::string_view name) {
+            index_[k] = register_name(name, false, Name8());
+            if (index_[k++] == 0) fatal_stop("INREASE MXAAPM IN LUMPSPEC");
+        });
+        if (!complete) read_error();
     }
 
     void species() {

@@ -33,7 +33,7 @@ public:
         stage_ = 3002;
         names();
         register_names();
-        species_blocks();
+        species_blocks([this] { return species(); }, [this] { bad_option(); });
     }
 
 private:
@@ -149,15 +149,7 @@ private:
         const int16_t N = textinput::INTV(line_.sub(1, 2), 2, err);
         if (err || N < 0) error_exit();
         if (count_ + N > kMaxNames) stop_with("INCREASE MAXARO IN RDGENP");
-        int column = 4;
-        for (int k = 0; k < N; ++k) {
-            if (column + 1 > 80) {
-                if (!next_line()) error_exit();
-                column = 1;
-            }
-            add_name(line_.sub(column, column + 1), "", false);
-            column += 3;
-        }
+        if (!two_letter_names(N, [&](std::string_view name) { add_name(name, "", false); })) error_exit();
     }
 
     void names_one_per_line() {
@@ -186,20 +178,7 @@ private:
         }
     }
 
-    void species_blocks() {
-        bool more = next_data_line(true);
-        while (more) {
-            if (line_(1) == '*') {
-                option();
-                more = next_data_line(true);
-            } else {
-                more = species();
-            }
-        }
-    }
-
-    void option() {
-        if (ppm_option()) return;
+    [[noreturn]] void bad_option() {
         say({"Unrecognized option = ", line_.trimmed()});
         error_exit();
     }

@@ -36,15 +36,7 @@ public:
                 fatal_stop();
             }
         }
-        bool more = next_data_line(true);
-        while (more) {
-            if (line_(1) == '*') {
-                option();
-                more = next_data_line(true);
-            } else {
-                more = species();
-            }
-        }
+        species_blocks([this] { return species(); }, [this] { bad_option(); });
     }
 
 private:
@@ -64,8 +56,7 @@ private:
         ending();
     }
 
-    void option() {
-        if (ppm_option()) return;
+    [[noreturn]] void bad_option() {
         say({"Unrecognized option = ", line_.trimmed()});
         read_error();
     }

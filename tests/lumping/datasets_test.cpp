@@ -125,6 +125,17 @@ TEST_F(DataSet, NamesOnePerLineWithProductsInProductMode) {
     EXPECT_TRUE(t.PMPROD(parameter("AB")).blank());
 }
 
+TEST_F(DataSet, NameListsPastTwentyFiveGoOnOnTheNextLine) {
+    std::string list = "27";
+    for (int i = 0; i < 25; ++i) list += " " + std::string(1, static_cast<char>('A' + i)) + "A";
+    list += " ZZ\nBB CC\n";  // the 26th and 27th names from column 1; nothing read past them
+    ASSERT_EQ(load(1, "x 1 300\n" + list + species_line("SP1", "1.0E-12") + "\nCC 4\n"), -1) << console();
+    EXPECT_EQ(parameter("ZZ"), 0);
+    EXPECT_EQ(t.NPM, 3 + 27);
+    EXPECT_EQ(t.PMNAME(t.NPM), "CC");
+    EXPECT_FLOAT_EQ(value("SP1", "CC"), 4);
+}
+
 TEST_F(DataSet, ANameListedTwiceIsRegisteredTwice) {
     ASSERT_EQ(load(1, "x 1 300\n 2 PP PP\n" + species_line("SP1", "1.0E-12") + "\nPP 5\n"), -1);
     EXPECT_EQ(t.NPM, 5);

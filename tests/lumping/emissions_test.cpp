@@ -36,6 +36,17 @@ TEST_F(Emissions, AProfileGivesItsSpeciesGroupsAndCarbonReports) {
     EXPECT_NE(console().find("Warning:  Unrecognized model species = \"METHANE\" is being output."), std::string::npos);
 }
 
+TEST_F(Emissions, PrefixRangeModeReferenceRateConstantsAndProducts) {
+    // The mixture reads the control file for mixtures: the one-a-line data set gives product species.
+    write("SAROAD.PRM", fixture("emit_saroad.prm"));
+    write("NAM.PRM", fixture("emit2.prm"));
+    write("CTL.LPC", fixture("emit2.lpc"));
+    write("RUN.INP", fixture("emit2.inp"));
+    write("MODELING.PRM", "DFLMOD=QURN\nLPC=CTL\n");
+    ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), 0) << console();
+    EXPECT_EQ(read("RUN.INT"), crlf(test_support::text_lines(fixture("emit2.int"))));
+}
+
 TEST_F(Emissions, ABadLineInsideTheBlockIsAnErrorEnd) {
     write("SAROAD.PRM", fixture("emit_saroad.prm"));
     write("DS.PRM", fixture("emit.prm"));

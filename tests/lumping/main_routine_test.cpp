@@ -224,10 +224,11 @@ TEST_F(MainRoutine, BlankControlFileNameAtLumpIsAnErrorEnd) {
 }
 
 TEST_F(MainRoutine, IntinLinesGoBeforeTheFirstIntOnly) {
-    write("MODELING.PRM", "DFLMOD=QURN\nINTIN=\n .OPT A\n \n .OPT B\nMPR=\n");
+    write("MODELING.PRM", "DFLMOD=QURN\nINTIN=\n .OPT A\n \n .OPT B\nMPR=\nINTIN:\n .OPT C\n");
+    write("TMP.IN", "STALE LINE OF AN EARLIER RUN\r\n");
     write("RUN.INP", "TITLE\n.INT\n.INT\n");
     ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), 0);
-    EXPECT_EQ(read("RUN.INT"), crlf({"TITLE", ".OPT A", ".OPT B", ".INT", ".INT"}));
+    EXPECT_EQ(read("RUN.INT"), crlf({"TITLE", ".OPT A", ".OPT B", ".OPT C", ".INT", ".INT"}));
     EXPECT_FALSE(exists("TMP.IN"));
 }
 

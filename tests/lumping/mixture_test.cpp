@@ -55,6 +55,14 @@ TEST_F(Mixture, TheThreeWeightsAverageTheGroupsAsWeighted) {
                        "K(K1OH)   2.8000E+03", "K1PP      2.8000E+00 "}));
 }
 
+TEST_F(Mixture, AVeryLargeIntegratedOhMakesEveryMemberReactFully) {
+    sets();
+    // exp(-k INTOH) underflows to 0: the weights are the amounts, no arithmetic stop.
+    const auto out = lump(".LUMP\nP1 0.1\nP2 0.3\n.\n", "INTOH 1.0E15\n" + parms() + "GROUP 1 REA1 R1 1 0\n" + koh());
+    EXPECT_EQ(out, (std::vector<std::string>{"! Lumping T =   300.00", "REA1      4.0000E-01", "K(R1OH)   2.5000E+03",
+                                             "R1PP      2.5000E+00 "}));
+}
+
 TEST_F(Mixture, GroupsTakeSpeciesFromTheirLowerBoundOn) {
     sets();
     const auto out = lump(".LUMP\nP1 0.1\nP3 0.2\nQ1 0.3\nR1 0.4\n.\n",
@@ -179,6 +187,18 @@ TEST_F(Mixture, AFitWithoutLogarithmIsReportedAndTheValueWrittenAlone) {
     ASSERT_GE(out.size(), 4U);
     EXPECT_EQ(out.back(), "K(A1O3)   5.0000E+00");
     EXPECT_NE(console().find("No Arrhenius fit for K(A1O3)"), std::string::npos);
+}
+
+TEST_F(Mixture, ARateConstantOutOfRangeIsReportedNotAnArithmeticStop) {
+    // (330/300)**1.0E9 and exp(+E/RT) overflow long before the rate constant is formed.
+    for (const std::string& line : {columns({{1, "S1"}, {31, "1.0E-12"}, {41, "0.0"}, {51, "1.0E9"}}),
+                                    columns({{1, "S1"}, {31, "1.0E-12"}, {41, "-1.0E4"}})}) {
+        write("R.PRM", "x 1 300\n 0\n" + line + "\n");
+        write("STATUS.TMP", "OLD\r\n");
+        lump(".LUMP\nS1 1\n.\n", "THIGH 330\nTLOW 270\nPARM 1 1 R.PRM\nGROUP 1 ALK1 A1 0 0\n", "DFLMOD=QURN\nLPC=CTL\n", 2);
+        EXPECT_NE(console().find("Rate constant out of range in a parameter data set."), std::string::npos) << console();
+        EXPECT_FALSE(exists("STATUS.TMP"));
+    }
 }
 
 TEST_F(Mixture, TooManyExplicitSpeciesEndWithStatusTwo) {
