@@ -40,6 +40,28 @@ TEST_F(Vsdsub, ModelFileOfTheGeneratorIsSkippedToItsPhotolysisData) {
               (std::vector<std::string>{"L#NO2EX   ", "    5.00   7.500E-19", "L#HCHOR   ", "    5.00   9.000E-21"}));
 }
 
+// Every delivered build's model file: the skipped lines end where its first
+// photolysis type begins, and all its types are read.
+struct DeliveredModel {
+    const char* build;
+    std::size_t types;
+};
+
+class VsdsubDelivered : public SpectralRoutine, public ::testing::WithParamInterface<DeliveredModel> {};
+
+TEST_P(VsdsubDelivered, ReadsEveryPhotolysisType) {
+    spectral_test::write_vsd("LAMP.VSD", 2, 1.0f, {0.30f, 0.35f, 0.40f}, {{0.0f, {1, 1}}});
+    ASSERT_EQ(vsdsub("LAMP", std::string(BOX_BIN "/") + GetParam().build), lumping::kOutputUnit) << console();
+    const auto lines = output_lines();
+    ASSERT_EQ(lines.size(), 2 * GetParam().types);
+    EXPECT_EQ(lines[0], "L#JNO2    ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, VsdsubDelivered,
+                         ::testing::Values(DeliveredModel{"QURN1", 19}, DeliveredModel{"QURN", 19},
+                                           DeliveredModel{"QURN01", 15}, DeliveredModel{"VESTORA", 7}),
+                         [](const auto& info) { return std::string(info.param.build); });
+
 TEST_F(Vsdsub, FramedRecordsAreReadToo) {
     write("MODX.MOD", spectral_test::model_file());
     // Each record of n < 63 bytes: a header byte 4n and a trailer byte 4(n+1).
