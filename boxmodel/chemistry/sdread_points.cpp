@@ -22,45 +22,6 @@ float response_wavelength(int k) { return static_cast<float>(24 + k) / 100.0f; }
 
 void report(PhotolysisOutput& out, const platform::Layout& layout) { platform::write(out.listing, layout); }
 
-// Wavelength and value of a data line: its first two fields aligned into
-// 16-column slots and read as (2G16.0).
-bool decode_point(const platform::FixedString<80>& line, float& wl, float& value) {
-    platform::FixedString<80> aligned = line;
-    int16_t n = 2;
-    textinput::ALIN16(n, aligned);
-    float x = 0.0f, y = 0.0f;
-    if (!platform::read_real_field(aligned.sub(1, 16), 0, 0, x)) return false;
-    if (!platform::read_real_field(aligned.sub(17, 32), 0, 0, y)) return false;
-    wl = x;
-    value = y;
-    return true;
-}
-
-// Multiplies the values (held in SA) by the response factors, interpolated
-// between the tabulated wavelengths; points above 0.50 keep their values.
-void apply_response_correction(BoxState& s) {
-    SpectrumBlock& sp = s.spectrum;
-    int k = 1;
-    float w = response_wavelength(k);
-    int i = 1;
-    while (i <= s.run.NSWL && k <= NRESP) {
-        const float x = sp.SWL(i);
-        if (x == w) {
-            sp.SA(i) *= response_factor(k);
-            ++k;
-            w = response_wavelength(k);
-            ++i;
-        } else if (x < w) {
-            const float fk = response_factor(k);
-            sp.SA(i) *= fk + (x - w) * 100.0f * (fk - response_factor(k - 1));
-            ++i;
-        } else {
-            ++k;
-            w = response_wavelength(k);
-        }
-    }
-}
-
 void print_spectrum(BoxState& s, PhotolysisOutput& out) {
     static const platform::Layout kPairs(
         "(' ',5X,'(WL,SDIST) =',5('  (',0P,F5.3,1P,E11.3,')',:),/,(' ',18X,5('  (',0P,F5.3,1P,E11.3,')',:)))");
@@ -76,6 +37,42 @@ void print_spectrum(BoxState& s, PhotolysisOutput& out) {
 }  // namespace
 
 float response_factor(int k) { return kResponse[k - 1]; }
+
+bool decode_spectrum_point(const platform::FixedString<80>& line, float& wl, float& value) {
+    platform::FixedString<80> aligned = line;
+    int16_t n = 2;
+    textinput::ALIN16(n, aligned);
+    float x = 0.0f, y = 0.0f;
+    if (!platform::read_real_field(aligned.sub(1, 16), 0, 0, x)) return false;
+    if (!platform::read_real_field(aligned.sub(17, 32), 0, 0, y)) return false;
+    wl = x;
+    value = y;
+    return true;
+}
+
+bool apply_response_correction(platform::Span1<const float> SWL, platform::Span1<float> values, int n) {
+    if (n < 1 || SWL(1) < response_wavelength(1)) return false;
+    int k = 1;
+    float w = response_wavelength(k);
+    int i = 1;
+    while (i <= n && k <= NRESP) {
+        const float x = SWL(i);
+        if (x == w) {
+            values(i) *= response_factor(k);
+            ++k;
+            w = response_wavelength(k);
+            ++i;
+        } else if (x < w) {
+            const float fk = response_factor(k);
+            values(i) *= fk + (x - w) * 100.0f * (fk - response_factor(k - 1));
+            ++i;
+        } else {
+            ++k;
+            w = response_wavelength(k);
+        }
+    }
+    return true;
+}
 
 SpectrumLine classify_spectrum_line(const platform::FixedString<80>& line) {
     if (line(1) == '!') return SpectrumLine::comment;
@@ -114,7 +111,7 @@ void read_spectrum(BoxState& s, PhotolysisOutput& out, const platform::FixedStri
         }
         if (n == MAXSWL) platform::stop("INCREASE MAXSWL IN SDREAD", 0);
         float wl = 0.0f, value = 0.0f;
-        if (!decode_point(line, wl, value)) {
+        if (!decode_spectrum_point(line, wl, value)) {
             platform::write(out.listing, kUndecodable, line);
             spectrum_failed(s);
             return;
@@ -129,13 +126,10 @@ void read_spectrum(BoxState& s, PhotolysisOutput& out, const platform::FixedStri
         spectrum_failed(s);
         return;
     }
-    if (correct) {
-        if (sp.SWL(1) < response_wavelength(1)) {
-            report(out, kBelow);
-            spectrum_failed(s);
-            return;
-        }
-        apply_response_correction(s);
+    if (correct && !apply_response_correction(std::as_const(sp.SWL).from(1), sp.SA.from(1), n)) {
+        report(out, kBelow);
+        spectrum_failed(s);
+        return;
     }
     if (run.LECHO) print_spectrum(s, out);
     photolysis_pieces(std::as_const(sp.SWL).from(1), std::as_const(sp.SA).from(1), sp.SA.from(1), sp.SB.from(1), n);

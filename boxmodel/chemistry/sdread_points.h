@@ -6,6 +6,7 @@
 
 #include "boxmodel/chemistry/box_state.h"
 #include "boxmodel/chemistry/photolysis_io.h"
+#include "platform/array1.h"
 #include "platform/fixed_string.h"
 
 namespace boxmodel {
@@ -23,6 +24,16 @@ struct SpectrumLines {
 protected:
     ~SpectrumLines() = default;
 };
+
+// Wavelength and value of a data line: its first two fields aligned into
+// 16-column slots and read as (2G16.0); false when either does not convert.
+bool decode_spectrum_point(const platform::FixedString<80>& line, float& wl, float& value);
+
+// The response correction of "UNCO" applied to values(1..n) at the
+// wavelengths SWL(1..n): multiplied by the factors, interpolated between the
+// tabulated wavelengths; points above 0.50 keep their values. False (nothing
+// changed) when the first wavelength lies below 0.25.
+bool apply_response_correction(platform::Span1<const float> SWL, platform::Span1<float> values, int n);
 
 // What ends a spectrum or is skipped among its data lines.
 enum class SpectrumLine { point, comment, correction, end };

@@ -4,17 +4,16 @@
 // undefined behaviour).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "fuzz/entries/lump_control.h"
 #include "fuzz/entries/lump_datasets.h"
 #include "fuzz/entries/lump_emissions.h"
 #include "fuzz/entries/lump_input.h"
 #include "fuzz/entries/lump_mixture.h"
+#include "fuzz/entries/spectral.h"
 #include "tests/support/scratch_files.h"
 
 namespace {
@@ -33,26 +32,18 @@ const Target kTargets[] = {
     {"lump_general", fuzz::fuzz_lump_general}, {"lump_alkane", fuzz::fuzz_lump_alkane},
     {"lump_olefin", fuzz::fuzz_lump_olefin},   {"lump_mixture", fuzz::fuzz_lump_mixture},
     {"lump_saroad", fuzz::fuzz_lump_saroad},   {"lump_emit", fuzz::fuzz_lump_emit},
+    {"vsd", fuzz::fuzz_vsd},                   {"sdadj", fuzz::fuzz_sdadj},
 };
-
-std::vector<std::filesystem::path> inputs_in(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> files;
-    if (!std::filesystem::is_directory(dir)) return files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 const std::filesystem::path kSeeds = std::filesystem::path(BOX_FIXTURES) / ".." / ".." / "fuzz" / "corpus";
 const std::filesystem::path kFound = std::filesystem::path(BOX_FIXTURES) / "fuzz";
 
 class LumpingReplay : public ::testing::TestWithParam<Target> {
 protected:
-    fuzz::Context context{{}, ""};
+    fuzz::Context context{{}, BOX_BIN "/TINY.MOD"};  // the varied spectra are read against TINY
 
     void replay_all(const std::filesystem::path& dir, bool must_exist) {
-        const auto files = inputs_in(dir / GetParam().name);
+        const auto files = test_support::files_in(dir / GetParam().name);
         if (must_exist) {
             EXPECT_FALSE(files.empty()) << "no inputs for " << GetParam().name;
         }

@@ -43,9 +43,10 @@ inline std::string columns(std::initializer_list<std::pair<int, std::string>> pa
 class FendrilRun : public ::testing::Test {
 protected:
     test_support::ScratchDir dir{"fendril"};
+    std::string program = BOX_BIN "/FENDRIL";  // or another build of the lumping program
 
     int fendril(const std::vector<std::string>& words) {
-        std::vector<std::string> args{BOX_BIN "/FENDRIL"};
+        std::vector<std::string> args{program};
         args.insert(args.end(), words.begin(), words.end());
         platform::ChildStreams streams;
         streams.input = "/dev/null";

@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"LumpLpcWithoutName", kWords, ".LUMP LPC\n", "BAD .LUMP LPC INPUT"},
         ErrorCase{"VarysdWithoutSuffix", kWords, "#VARYSD=\n", "BAD #VARYSD= INPUT"},
         ErrorCase{"VarysdFailing", kWords, "#VARYSD=X\n", "VARYSD FAILED"},
-        ErrorCase{"SdadjFailing", kWords, "#SDADJ\n", "Spectral-distribution adjustment is not part of this build."},
+        ErrorCase{"SdadjFailing", kWords, "#SDADJ\n", "Error reading #SDADJ data."},
         ErrorCase{"FailedInclude", kWords, "LINE\n@MISSING.INP\nMORE\n", ""},
         ErrorCase{"FailedIncludeInsideMixture", kWords, ".LUMP\n@MISSING.INP\n", ""},
         ErrorCase{"ControlFileMissing", kWords, ".LUMP LPC NONE\n.LUMP\nA 1\n.\n", "CAN'T OPEN NONE.LPC", true},

@@ -1,0 +1,8 @@
+// libFuzzer target: varied spectral distribution files.
+#include "fuzz/entries/spectral.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzz::Context context{{}, BOX_TINY_MODEL};
+    fuzz::fuzz_vsd(context, std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
