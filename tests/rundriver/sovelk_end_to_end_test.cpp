@@ -35,11 +35,6 @@ const char* kRunInput =
     ".INT\r\n";
 
 TEST(SovelkEndToEnd, OneCommandRunsTheSimulationFromRunInputToLoggedCalculation) {
-    std::string missing;
-    for (const char* program : {"SOVELK", "FENDRIL", "QURN1", "PIMAR"})
-        if (!platform::exe_exists(std::string(BOX_BIN) + "/" + program)) missing += std::string(" ") + program;
-    if (!missing.empty()) GTEST_SKIP() << "not in the build:" << missing;
-
     const test_support::ScratchDir scratch("sovelk_e2e");
     write_file("MODELING.PRM", "MOD=" BOX_BIN "/\r\nDFLMOD=QURN1\r\nMDC=DRIVER1\r\n");
     write_file("R123.INP", kRunInput);
