@@ -42,6 +42,8 @@ private:
     }
 
     void start() {
+        // A RESET line of this mixture takes effect from the next call on.
+        forget_model_species_ = !m_.keep_model_species;
         const bool reset = m_.reset_pending;
         if (reset) {
             if (m_.keep_model_species) m_.reset_pending = false;
@@ -223,7 +225,7 @@ private:
     void finish() {
         explicit_lines();
         for (int g = 2; g <= t_.NGRP; ++g) group(g);
-        if (!m_.keep_model_species) t_.NMSP = m_.saved_nmsp;
+        if (forget_model_species_) t_.NMSP = m_.saved_nmsp;
         if (!NOPRE_ && !TEST_)
             for (int k = 1; k <= 9; ++k) NGTYPE_(k) = std::max(NGTYPE_(k), m_.count(k));
     }
@@ -342,6 +344,7 @@ private:
     platform::Array1<int16_t, 10>& NGTYPE_;
     bool NOPRE_, TEST_;
     float fac_ = 1;
+    bool forget_model_species_ = false;
 };
 
 }  // namespace

@@ -111,6 +111,19 @@ TEST_F(Mixture, SingleMembersAreRenamedUnlessNorenameAndStayModelSpecies) {
                                                  "ALK1      7.0000E-01"}));
 }
 
+TEST_F(Mixture, AfterResetEveryMixtureStartsAfreshAndForgetsItsRenamedMembers) {
+    sets();
+    const auto out = lump(".LUMP\nP1 0.1\nRESET\n.\n.LUMP\nP2 0.2\n.\n.LUMP\nP2 0.3\nP1 0.4\n.\n",
+                          parms() + "GROUP 1 ALK1 A1 0 0\n" + koh());
+    // RESET takes effect from the next mixture on: P1, renamed before it, stays a model
+    // species; P2, renamed after it, is forgotten at the end of its mixture.
+    EXPECT_EQ(out, (std::vector<std::string>{
+                       "! Lumping T =   300.00", ".NAME ALK1 P1      ", "P1        1.0000E-01", "K(A1OH)   1.0000E+03",
+                       "A1PP      1.0000E+00 ", ".NAME ALK1 P2      ", "P2        2.0000E-01", "K(A1OH)   3.0000E+03",
+                       "A1PP      3.0000E+00 ", "P1        4.0000E-01", ".NAME ALK1 P2      ", "P2        3.0000E-01",
+                       "K(A1OH)   3.0000E+03", "A1PP      3.0000E+00 "}));
+}
+
 TEST_F(Mixture, NolumpGivesEverySpeciesAGroupOfItsOwn) {
     sets();
     const auto out = lump(".LUMP\nNOLUMP\nP1 0.1\nP2 0.3\nP3 0.5\n.\n",
