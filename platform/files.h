@@ -10,7 +10,8 @@
 //   platform::TextFile in;
 //   if (!in.try_open("TMP.PRM", platform::FileStatus::existing, platform::FileAccess::read_only)) { ... }
 //   std::string_view line;
-//   while (in.next_record(line)) { ... }                   // LF or CR LF, a trailing Ctrl-Z dropped
+//   while (in.next_record(line)) { ... }                   // LF or CR LF, a trailing Ctrl-Z dropped,
+//                                                          // at most TextFile::kept_line_length kept
 //
 //   platform::ByteFile b;
 //   b.open("CALC0001", platform::FileStatus::unknown);
@@ -112,15 +113,27 @@ public:
     const std::string& name() const { return file_.path(); }
     const std::string& error_text() const { return file_.error_text(); }
 
+    // Every read keeps at most this much of a line and reads and drops the
+    // rest, so that no file can make memory grow: far above the widest record
+    // any reader uses (a few thousand characters).
+    static constexpr std::size_t kept_line_length = 65536;
+    // A line with no end within this many characters (a device such as
+    // /dev/zero, a binary or damaged file) ends there, and so does the file:
+    // reads give false from then on until a rewind. Far above any real line,
+    // and a bound on the time a read can take.
+    static constexpr std::size_t unended_line_limit = std::size_t{1} << 24;
+
     // One line: the record as given, then CR LF.
     void put_record(std::string_view record) override;
-    // Next line without its line end; false at the end of the file.
+    // Next line without its line end, at most kept_line_length characters of
+    // it; false at the end of the file.
     bool next_record(std::string_view& record) override;
     // The same into a string of the caller's.
     bool read_line(std::string& line);
     // Next line with at most `keep` of its characters in `line` (the rest is
-    // read and dropped); `length` is the line's whole length, but reading stops
-    // once it passes `limit` (length = limit + 1: no line end came). False at the end.
+    // read and dropped); `length` is the line's whole length. A line longer
+    // than `limit` gives length = limit + 1 (no line end within the limit), and
+    // the file counts as ended after it. False at the end.
     bool read_line(std::string& line, std::size_t keep, std::size_t limit, std::size_t& length);
 
     void rewind();
@@ -135,6 +148,7 @@ private:
     std::int64_t pos_ = 0;  // file offset of buf_[0]
     std::string buf_;       // read-ahead or pending output
     std::size_t next_ = 0;  // first unread byte of buf_ when reading
+    std::string record_;    // the line next_record gave last
     bool writing_ = false;
     bool at_end_ = false;
 };

@@ -24,6 +24,7 @@ TextFile& TextFile::operator=(TextFile&& o) noexcept {
         pos_ = o.pos_;
         buf_ = std::move(o.buf_);
         next_ = o.next_;
+        record_ = std::move(o.record_);
         writing_ = o.writing_;
         at_end_ = o.at_end_;
     }
@@ -101,40 +102,14 @@ bool TextFile::fill() {
 }
 
 bool TextFile::next_record(std::string_view& record) {
-    if (!is_open()) file_failure("read", "(no file)", "not open");
-    start_reading();
-    std::size_t lf;
-    std::size_t from = next_;
-    while ((lf = buf_.find('\n', from)) == std::string::npos) {
-        from = buf_.size() - next_;
-        if (!fill()) break;
-    }
-    std::size_t end, after;
-    if (lf == std::string::npos) {
-        if (next_ >= buf_.size()) return false;
-        end = after = buf_.size();
-        // The last piece without a line end: a DOS end-of-file mark is no data.
-        if (end > next_ && buf_[end - 1] == ctrl_z) --end;
-        if (end > next_ && buf_[end - 1] == '\r') --end;
-        if (end == next_ && after - next_ == 1 && buf_[next_] == ctrl_z) {
-            next_ = after;
-            return false;
-        }
-    } else {
-        end = lf;
-        after = lf + 1;
-        if (end > next_ && buf_[end - 1] == '\r') --end;
-    }
-    record = std::string_view(buf_.data() + next_, end - next_);
-    next_ = after;
+    if (!read_line(record_)) return false;
+    record = record_;
     return true;
 }
 
 bool TextFile::read_line(std::string& line) {
-    std::string_view r;
-    if (!next_record(r)) return false;
-    line.assign(r);
-    return true;
+    std::size_t length = 0;
+    return read_line(line, kept_line_length, unended_line_limit, length);
 }
 
 bool TextFile::read_line(std::string& line, std::size_t keep, std::size_t limit, std::size_t& length) {
@@ -159,8 +134,11 @@ bool TextFile::read_line(std::string& line, std::size_t keep, std::size_t limit,
         any = true;
         line_end = lf != std::string::npos;
         next_ = line_end ? lf + 1 : end;
-        if (!line_end && length > limit) {
+        if (length - (line_end && last == '\r' ? 1 : 0) > limit) {
+            // No line end within the limit: not a file of lines, so it ends here.
             length = limit + 1;
+            next_ = buf_.size();
+            at_end_ = true;
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ TEST_F(SdRead, SpecialLinesOfTheFileForm) {
         {"separators comma, = and TAB", "LABEL\n0.30,1.0\n0.35=1.5\n0.40\t2.0\n", 3, 0, 0.40f, 2.0f},
         // The value beyond column 80 is not seen: a blank field reads as 0.
         {"only columns 1-80 count", "LABEL\n0.30 1.0\n0.40" + std::string(76, ' ') + "2.0\n", 2, 0, 0.40f, 0.0f},
+        {"an overlong line is cut, the next read whole",
+         "LABEL\n0.30 1.0\n0.40 2.0" + std::string(200000, ' ') + "junk\r\n0.50 3.0\n", 3, 0, 0.50f, 3.0f},
         {"label then #END: too few", "LABEL\n#END\n", 0, 2, 0.0f, 0.0f},
         {"one point: too few", "LABEL\n0.30 1.0\n", 0, 2, 0.0f, 0.0f},
         {"undecodable", "LABEL\n0.30 1.0\n0.40 x2\n", 0, 2, 0.0f, 0.0f},
@@ -127,6 +130,19 @@ TEST_F(SdRead, ErrorMessages) {
         EXPECT_EQ(s().run.IERR, 2) << c.name;
         EXPECT_EQ(listing_lines(), c.tail) << c.name;
     }
+}
+
+// A file without line ends gives one cut line, then its end: the label, and
+// no points.
+TEST_F(SdRead, FileWithoutLineEndsIsAnEmptySpectrum) {
+    s().run.LECHO = false;
+    std::filesystem::create_symlink("/dev/zero", path("LAMP.SDR"));
+    s().files.SDRDIR = prefix();
+    s().names.SDFILE = "LAMP";
+    SDREAD(s(), out(), *input);
+    EXPECT_EQ(s().run.IERR, 2);
+    const std::vector<std::string> expected = {"", " NEED AT LEAST 2 WAVELENGTHS TO DEFINE SDIST.  0 INPUT."};
+    EXPECT_EQ(listing_lines(), expected);
 }
 
 TEST_F(SdRead, EchoOfFileLabelAndPairs) {

@@ -94,12 +94,6 @@ TEST_F(TextFileTest, BoundedReadKeepsAPartAndTellsTheLength) {
     }
 }
 
-TEST_F(TextFileTest, ReadsLinesLongerThanTheReadAhead) {
-    const std::string a(150000, 'a'), b(70000, 'b');
-    write_bytes("LONG.TXT", a + "\r\n" + b + "\n" + "end");
-    EXPECT_EQ(lines_of("LONG.TXT"), (std::vector<std::string>{a, b, "end"}));
-}
-
 TEST_F(TextFileTest, RecordSourceViewGivesSameLinesAndEndStaysEnd) {
     write_bytes("IN.TXT", "ONE\r\nTWO\r\n");
     TextFile f;
