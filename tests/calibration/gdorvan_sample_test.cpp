@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
+#include "tests/support/run_program.h"
 #include "tests/calibration/cal_support.h"
 
 namespace {
@@ -16,15 +16,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSample = fs::path(BOX_FIXTURES) / "calibration" / "gc_sample";
 
-int gdorvan(const std::vector<std::string>& words) {
-    std::vector<std::string> args{BOX_BIN "/GDORVAN"};
-    args.insert(args.end(), words.begin(), words.end());
-    platform::ChildStreams streams;
-    streams.input = "/dev/null";
-    streams.output = "console.txt";
-    streams.error = "errors.txt";
-    return platform::run_child(args, streams);
-}
+int gdorvan(const std::vector<std::string>& words) { return test_support::run_program(BOX_BIN "/GDORVAN", words); }
 
 class GdorvanSample : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scratch_files.h"
 
 namespace e2e {
@@ -93,17 +94,9 @@ inline std::string record_file(const std::vector<Record>& records) {
     return out;
 }
 
-// Runs a program of the build with these words in the current directory, no
-// keyboard; console and error output land in "console.txt" and "errors.txt".
-// The exit status.
+// Runs a program of the build (see test_support::run_program). The exit status.
 inline int run_built(const std::string& program, const std::vector<std::string>& words) {
-    std::vector<std::string> args{std::string(BOX_BIN "/") + program};
-    args.insert(args.end(), words.begin(), words.end());
-    platform::ChildStreams streams;
-    streams.input = "/dev/null";
-    streams.output = "console.txt";
-    streams.error = "errors.txt";
-    return platform::run_child(args, streams);
+    return test_support::run_program(std::string(BOX_BIN "/") + program, words);
 }
 
 inline int run_tiny(const std::vector<std::string>& words) { return run_built("TINY", words); }

@@ -4,13 +4,7 @@
 // build checks the last two).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <ostream>
 #include <string>
-#include <vector>
 
 #include "fuzz/entries/binary_records.h"
 #include "fuzz/entries/fields.h"
@@ -20,18 +14,11 @@
 #include "fuzz/entries/model_file.h"
 #include "fuzz/entries/model_input.h"
 #include "fuzz/entries/spectra.h"
-#include "tests/support/scratch_files.h"
+#include "tests/support/fuzz_replay.h"
 
 namespace {
 
-using Entry = void (*)(fuzz::Context&, std::string_view);
-
-struct Target {
-    const char* name;
-    Entry entry;
-};
-
-void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+using Target = test_support::ReplayTarget<fuzz::Context>;
 
 const Target kTargets[] = {
     {"format_reader", fuzz::fuzz_format_reader}, {"fields", fuzz::fuzz_fields},
@@ -41,46 +28,16 @@ const Target kTargets[] = {
     {"fit_definition", fuzz::fuzz_fit_definition},
 };
 
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-const std::filesystem::path kSeeds = std::filesystem::path(BOX_FIXTURES) / ".." / ".." / "fuzz" / "corpus";
-const std::filesystem::path kFound = std::filesystem::path(BOX_FIXTURES) / "fuzz";
-
 class Replay : public ::testing::TestWithParam<Target> {
 protected:
     fuzz::Context context{{}, BOX_BIN "/TINY.MOD"};
-
-    void replay_all(const std::filesystem::path& dir, bool must_exist) {
-        const auto files = test_support::files_in(dir / GetParam().name);
-        if (must_exist) {
-            EXPECT_FALSE(files.empty()) << "no inputs for " << GetParam().name;
-        }
-        for (const auto& f : files) {
-            SCOPED_TRACE(f.string());
-            GetParam().entry(context, slurp(f));
-        }
-    }
 };
 
-TEST_P(Replay, SeedInputs) { replay_all(kSeeds, true); }
+TEST_P(Replay, SeedInputs) { test_support::replay_seeds(context, GetParam()); }
 
-TEST_P(Replay, InputsThatOnceFailed) { replay_all(kFound, false); }
+TEST_P(Replay, InputsThatOnceFailed) { test_support::replay_found(context, GetParam()); }
 
-// Inputs no seed covers: nothing, one character, a line end, binary noise.
-TEST_P(Replay, DegenerateInputs) {
-    const std::string noise = [] {
-        std::string t;
-        for (int i = 0; i < 512; ++i) t.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
-        return t;
-    }();
-    for (const std::string& in : {std::string(), std::string("."), std::string("\n"), std::string("\r\n\x1a"),
-                                  std::string("\n%%\n\n%%\n"), noise}) {
-        GetParam().entry(context, in);
-    }
-}
+TEST_P(Replay, DegenerateInputs) { test_support::replay_degenerate(context, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Replay, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });

@@ -1,11 +1,7 @@
 // The lumping readers' seed inputs and every input that once made one fail,
-// run again through the entries the fuzzers use: each must end normally or
-// with a stop, never with a fault (the sanitizer build checks overruns and
-// undefined behaviour).
+// run again through the entries the fuzzers use.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <ostream>
 #include <string>
 
 #include "fuzz/entries/lump_control.h"
@@ -14,18 +10,11 @@
 #include "fuzz/entries/lump_input.h"
 #include "fuzz/entries/lump_mixture.h"
 #include "fuzz/entries/spectral.h"
-#include "tests/support/scratch_files.h"
+#include "tests/support/fuzz_replay.h"
 
 namespace {
 
-using Entry = void (*)(fuzz::Context&, std::string_view);
-
-struct Target {
-    const char* name;
-    Entry entry;
-};
-
-void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+using Target = test_support::ReplayTarget<fuzz::Context>;
 
 const Target kTargets[] = {
     {"lump_input", fuzz::fuzz_lump_input},     {"lump_control", fuzz::fuzz_lump_control},
@@ -35,34 +24,18 @@ const Target kTargets[] = {
     {"vsd", fuzz::fuzz_vsd},                   {"sdadj", fuzz::fuzz_sdadj},
 };
 
-const std::filesystem::path kSeeds = std::filesystem::path(BOX_FIXTURES) / ".." / ".." / "fuzz" / "corpus";
-const std::filesystem::path kFound = std::filesystem::path(BOX_FIXTURES) / "fuzz";
-
 class LumpingReplay : public ::testing::TestWithParam<Target> {
 protected:
     fuzz::Context context{{}, BOX_BIN "/TINY.MOD"};  // the varied spectra are read against TINY
-
-    void replay_all(const std::filesystem::path& dir, bool must_exist) {
-        const auto files = test_support::files_in(dir / GetParam().name);
-        if (must_exist) {
-            EXPECT_FALSE(files.empty()) << "no inputs for " << GetParam().name;
-        }
-        for (const auto& f : files) {
-            SCOPED_TRACE(f.string());
-            GetParam().entry(context, test_support::read_file(f));
-        }
-    }
 };
 
-TEST_P(LumpingReplay, SeedInputs) { replay_all(kSeeds, true); }
+TEST_P(LumpingReplay, SeedInputs) { test_support::replay_seeds(context, GetParam()); }
 
-TEST_P(LumpingReplay, InputsThatOnceFailed) { replay_all(kFound, false); }
+TEST_P(LumpingReplay, InputsThatOnceFailed) { test_support::replay_found(context, GetParam()); }
 
-TEST_P(LumpingReplay, DegenerateInputs) {
-    for (const char* text : {"", ".", "\n", "\n%%\n", "\xFF\xFE\x00\x01", "%%\n%%\n%%\n"}) GetParam().entry(context, text);
-}
+TEST_P(LumpingReplay, DegenerateInputs) { test_support::replay_degenerate(context, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Targets, LumpingReplay, ::testing::ValuesIn(kTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/stop.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scratch_files.h"
 
 namespace lumping_test {
@@ -45,15 +46,7 @@ protected:
     test_support::ScratchDir dir{"fendril"};
     std::string program = BOX_BIN "/FENDRIL";  // or another build of the lumping program
 
-    int fendril(const std::vector<std::string>& words) {
-        std::vector<std::string> args{program};
-        args.insert(args.end(), words.begin(), words.end());
-        platform::ChildStreams streams;
-        streams.input = "/dev/null";
-        streams.output = "console.txt";
-        streams.error = "errors.txt";
-        return platform::run_child(args, streams);
-    }
+    int fendril(const std::vector<std::string>& words) { return test_support::run_program(program, words); }
     static void write(const std::string& name, const std::string& text) { test_support::write_file(name, text); }
     static std::string read(const std::string& name) { return test_support::read_file(name); }
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }

@@ -2,23 +2,16 @@
 // made one of their readers fail, replayed through the fuzzers' own entries.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <ostream>
-#include <vector>
+#include <string>
 
 #include "fuzz/entries/calc_index.h"
 #include "fuzz/entries/calc_library.h"
 #include "fuzz/entries/csvsave_subset.h"
-#include "tests/support/scratch_files.h"
+#include "tests/support/fuzz_replay.h"
 
 namespace {
 
-struct Target {
-    const char* name;
-    void (*entry)(fuzz::Context&, std::string_view);
-};
-
-void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+using Target = test_support::ReplayTarget<fuzz::Context>;
 
 const Target kTargets[] = {
     {"calc_index", fuzz::fuzz_calc_index},
@@ -31,22 +24,13 @@ protected:
     fuzz::Context context{{}, BOX_BIN "/TINY.MOD"};
 };
 
-TEST_P(ResultsReplay, SeedsAndInputsThatOnceFailed) {
-    const std::filesystem::path seeds = std::filesystem::path(BOX_FIXTURES) / ".." / ".." / "fuzz" / "corpus";
-    const std::filesystem::path found = std::filesystem::path(BOX_FIXTURES) / "fuzz";
-    const auto seed_files = test_support::files_in(seeds / GetParam().name);
-    EXPECT_FALSE(seed_files.empty());
-    auto files = seed_files;
-    const auto failed = test_support::files_in(found / GetParam().name);
-    files.insert(files.end(), failed.begin(), failed.end());
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.string());
-        GetParam().entry(context, test_support::read_file(f));
-    }
-    for (const char* small : {"", ".", "\n", "\xFC", "\xFD\x01"}) GetParam().entry(context, small);
-}
+TEST_P(ResultsReplay, SeedInputs) { test_support::replay_seeds(context, GetParam()); }
+
+TEST_P(ResultsReplay, InputsThatOnceFailed) { test_support::replay_found(context, GetParam()); }
+
+TEST_P(ResultsReplay, DegenerateInputs) { test_support::replay_degenerate(context, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ResultsReplay, ::testing::ValuesIn(kTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });
 
 }  // namespace

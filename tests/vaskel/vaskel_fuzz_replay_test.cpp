@@ -2,26 +2,31 @@
 // run again through the fuzzer's entry.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "fuzz/entries/vaskel.h"
-#include "tests/support/scratch_files.h"
+#include "tests/support/fuzz_replay.h"
 
 namespace {
 
-TEST(VaskelReplay, SeedsAndInputsThatOnceFailed) {
+using Target = test_support::ReplayTarget<fuzz::Context>;
+
+const Target kTargets[] = {
+    {"vaskel", fuzz::fuzz_vaskel},
+};
+
+class VaskelReplay : public ::testing::TestWithParam<Target> {
+protected:
     fuzz::Context context{{}, ""};
-    const std::filesystem::path fixtures(BOX_FIXTURES);
-    auto inputs = test_support::files_in(fixtures / ".." / ".." / "fuzz" / "corpus" / "vaskel");
-    EXPECT_FALSE(inputs.empty());
-    for (const auto& f : test_support::files_in(fixtures / "fuzz" / "vaskel")) inputs.push_back(f);
-    for (const auto& f : inputs) {
-        SCOPED_TRACE(f.string());
-        fuzz::fuzz_vaskel(context, test_support::read_file(f));
-    }
-    for (const std::string& input : {std::string(), std::string("\n"), std::string("%%\n%%\n")})
-        fuzz::fuzz_vaskel(context, input);
-}
+};
+
+TEST_P(VaskelReplay, SeedInputs) { test_support::replay_seeds(context, GetParam()); }
+
+TEST_P(VaskelReplay, InputsThatOnceFailed) { test_support::replay_found(context, GetParam()); }
+
+TEST_P(VaskelReplay, DegenerateInputs) { test_support::replay_degenerate(context, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Targets, VaskelReplay, ::testing::ValuesIn(kTargets),
+                         [](const ::testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });
 
 }  // namespace
