@@ -183,6 +183,19 @@ TEST_F(GcReading, RefusedLineLeavesNoTrace) {
     EXPECT_FLOAT_EQ(s.records(2).high, 1.1F * 1.05F);
 }
 
+TEST_F(GcReading, RefusedLineBeyondChangesDaysAsksForAFix) {
+    const auto o = read({"CHANGES", "    50", "BENZENE", gc_cal(40, 1, 0, 0, "L "), gc_cal(60, 1.2, 0, 0, "QQ"),
+                         gc_cal(70, 1.3, 0, 0, "  ")});
+    ASSERT_EQ(o.status, 0);
+    EXPECT_TRUE(o.said("Unrecoginzed calibration code = QQ.  Fix and re-run.\nBad record for BENZENE\n"));
+    // The next line still finds the CHANGES day before it and opens there.
+    ASSERT_EQ(s.ncal, 3);
+    EXPECT_EQ(s.cals(2).day, 50);
+    EXPECT_EQ(s.cals(2).member, 2);
+    EXPECT_EQ(s.cals(3).day, 70);
+    EXPECT_EQ(s.cals(3).member, calibration::kMember);
+}
+
 TEST_F(GcReading, DayOutOfOrderIsABadRecord) {
     const auto o =
         read({"BENZENE", gc_cal(100, 1, 0, 0, "L "), gc_cal(90, 1, 0, 0, "  "), gc_cal(100, 1.2, 0, 0, "  ")});
