@@ -152,6 +152,22 @@ TEST_F(GcReading, CalibrationOnAChangesDayOpensAnAverage) {
     EXPECT_EQ(s.asts(1).end, 49);
 }
 
+TEST_F(GcReading, FirstCalibrationOnAChangesDayKeepsItsAssignment) {
+    // The record starts after the change: its line is not split by a null
+    // calibration on that same day, and a later CHANGES day still counts.
+    ASSERT_EQ(read({"CHANGES", "    50", "    80", "BENZENE", gc_cal(50, 1, 0, 0, "L "), gc_cal(60, 1.1, 0, 0, "  "),
+                    gc_cal(70, 1.2, 0, 0, "  "), gc_cal(90, 1.4, 0, 0, "  ")})
+                  .status,
+              0);
+    ASSERT_EQ(s.nast, 2);
+    EXPECT_EQ(s.asts(1).kind, calibration::kLine);
+    EXPECT_EQ(s.asts(1).first, 1);
+    EXPECT_EQ(s.asts(1).last, 3);
+    EXPECT_EQ(s.asts(1).end, 80);
+    EXPECT_EQ(s.cals(4).day, 80);
+    EXPECT_EQ(s.cals(4).member, 2);
+}
+
 TEST_F(GcReading, ClosingCodeAfterChangesDaysClosesWithoutOpening) {
     ASSERT_EQ(read({"CHANGES", "    50", "BENZENE", gc_cal(40, 1, 0, 0, "L "), gc_cal(60, 0, 0, 0, "- ")}).status, 0);
     EXPECT_EQ(s.nast, 1);
