@@ -283,9 +283,11 @@ void BodyReader::calibration_line(std::string_view text) {
 
     if (s_.nbrk > 0) {
         if (!has_cal_) {
-            // A first calibration on a CHANGES day already follows that
-            // change: the day is passed, as for any calibration on it.
-            next_brk_ = first_break_from(c.day, true);
+            // A record that starts with an assignment on a CHANGES day
+            // already follows that change: the day is passed, as for any
+            // calibration that opens on it.
+            const bool opens = code != 'X' && code != '-';
+            next_brk_ = first_break_from(c.day, opens);
         } else if (next_brk_ != 0 && c.day == s_.breaks(next_brk_)) {
             if (blank_code) code = 'A';
             if (code == 'X' && second == ' ') {

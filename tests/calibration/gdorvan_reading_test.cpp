@@ -166,6 +166,14 @@ TEST_F(GcReading, FirstCalibrationOnAChangesDayKeepsItsAssignment) {
     EXPECT_EQ(s.asts(1).end, 80);
     EXPECT_EQ(s.cals(4).day, 80);
     EXPECT_EQ(s.cals(4).member, 2);
+    // A rejected first calibration opens nothing: the change still opens
+    // the assignment of the next line on its day.
+    reset();
+    ASSERT_EQ(read({"CHANGES", "    50", "BENZENE", gc_cal(50, 1, 0, 0, "X "), gc_cal(60, 1.1, 0, 0, "  ")}).status, 0);
+    ASSERT_EQ(s.nast, 1);
+    EXPECT_EQ(s.asts(1).start, 50);
+    EXPECT_EQ(s.cals(2).day, 50);
+    EXPECT_EQ(s.cals(2).member, 1);
 }
 
 TEST_F(GcReading, ClosingCodeAfterChangesDaysClosesWithoutOpening) {
