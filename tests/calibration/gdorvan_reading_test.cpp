@@ -361,4 +361,23 @@ TEST_F(GcReading, ListingBlocksIncludesAndErrors) {
     EXPECT_TRUE(missing.said("File = NONE.LIS does not exist"));
 }
 
+TEST_F(GcReading, RunsLeftOutByTheIdListDoNotFillTheTable) {
+    caltest::write("VZGCHP1 .LIS", {"EC1"});
+    ASSERT_EQ(read({"BENZENE", gc_cal(10, 1, 0, 0, "A ")}).status, 0);
+    std::vector<std::string> ls{caltest::header("BENZENE", "HP1")};
+    for (int i = 0; i < calibration::MAXRUN; ++i) ls.push_back(caltest::run("R" + std::to_string(i), 20, 1.02));
+    ls.push_back(caltest::header("BENZENE", "HP1", "unknown"));
+    ls.push_back(caltest::run("EC9", 20, 1.02));
+    const auto full = listing(ls);
+    EXPECT_EQ(full.status, 0) << full.console;
+    EXPECT_EQ(s.nrun, calibration::MAXRUN);
+    // One more entry is refused.
+    reset();
+    ASSERT_EQ(read({"BENZENE", gc_cal(10, 1, 0, 0, "A ")}).status, 0);
+    ls.push_back(caltest::run("EC1", 20, 1.02));
+    const auto over = listing(ls);
+    EXPECT_EQ(over.status, 2);
+    EXPECT_TRUE(over.said("INCREASE MAXRUN\nBad data record in RUNS.LIS"));
+}
+
 }  // namespace
