@@ -270,9 +270,12 @@ void BodyReader::calibration_line(std::string_view text) {
     char code = column(text, 44);
     const char second = column(text, 45);
     const bool blank_code = code == ' ' && second == ' ';
+    // The line lies beyond CHANGES days that passed since the record's last calibration.
+    const bool past_changes = s_.nbrk > 0 && has_cal_ && next_brk_ != 0 && c.day > s_.breaks(next_brk_);
     if (!blank_code && code != 'X' && code != 'L' && code != 'A' && code != '-') {
         // Checked before anything is stored: a refused line leaves no trace.
-        say(con_, "Unrecoginzed calibration code = " + columns(text, 44, 45));
+        const char* const fix = past_changes ? ".  Fix and re-run." : "";
+        say(con_, "Unrecoginzed calibration code = " + columns(text, 44, 45) + fix);
         bad_record(text);
         return;
     }
@@ -280,7 +283,11 @@ void BodyReader::calibration_line(std::string_view text) {
 
     if (s_.nbrk > 0) {
         if (!has_cal_) {
-            next_brk_ = first_break_from(c.day, false);
+            // A record that starts with an assignment on a CHANGES day
+            // already follows that change: the day is passed, as for any
+            // calibration that opens on it.
+            const bool opens = code != 'X' && code != '-';
+            next_brk_ = first_break_from(c.day, opens);
         } else if (next_brk_ != 0 && c.day == s_.breaks(next_brk_)) {
             if (blank_code) code = 'A';
             if (code == 'X' && second == ' ') {
@@ -289,7 +296,7 @@ void BodyReader::calibration_line(std::string_view text) {
                 fail(con_, "before this, giving the calibration assignment code (\"A\" or \"L\").");
             }
             next_brk_ = first_break_from(c.day, true);
-        } else if (next_brk_ != 0 && c.day > s_.breaks(next_brk_)) {
+        } else if (past_changes) {
             const int16_t b = next_brk_;
             int16_t last_before = b;
             while (last_before < s_.nbrk && s_.breaks(last_before + 1) < c.day) ++last_before;

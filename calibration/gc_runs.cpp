@@ -83,13 +83,14 @@ void RunReader::assign(int16_t entry, int16_t record, int16_t status) {
 }
 
 bool RunReader::run(const ListedRun& r) {
+    // A run left out by the id list takes no entry, so it cannot overfill the table.
+    if (check_ids_ && !listed_id(s_, r.id)) return true;
     if (s_.nrun >= MAXRUN) return false;
     RunEntry e;
     e.id = r.id;
     e.day = r.day;
     e.fold = r.fold;
     if (check_ids_) {
-        if (!listed_id(s_, r.id)) return true;
         e.flag = 2;
         e.fold = 0.0F;
     } else if (r.fold == 1.0F) {

@@ -152,6 +152,30 @@ TEST_F(GcReading, CalibrationOnAChangesDayOpensAnAverage) {
     EXPECT_EQ(s.asts(1).end, 49);
 }
 
+TEST_F(GcReading, FirstCalibrationOnAChangesDayKeepsItsAssignment) {
+    // The record starts after the change: its line is not split by a null
+    // calibration on that same day, and a later CHANGES day still counts.
+    ASSERT_EQ(read({"CHANGES", "    50", "    80", "BENZENE", gc_cal(50, 1, 0, 0, "L "), gc_cal(60, 1.1, 0, 0, "  "),
+                    gc_cal(70, 1.2, 0, 0, "  "), gc_cal(90, 1.4, 0, 0, "  ")})
+                  .status,
+              0);
+    ASSERT_EQ(s.nast, 2);
+    EXPECT_EQ(s.asts(1).kind, calibration::kLine);
+    EXPECT_EQ(s.asts(1).first, 1);
+    EXPECT_EQ(s.asts(1).last, 3);
+    EXPECT_EQ(s.asts(1).end, 80);
+    EXPECT_EQ(s.cals(4).day, 80);
+    EXPECT_EQ(s.cals(4).member, 2);
+    // A rejected first calibration opens nothing: the change still opens
+    // the assignment of the next line on its day.
+    reset();
+    ASSERT_EQ(read({"CHANGES", "    50", "BENZENE", gc_cal(50, 1, 0, 0, "X "), gc_cal(60, 1.1, 0, 0, "  ")}).status, 0);
+    ASSERT_EQ(s.nast, 1);
+    EXPECT_EQ(s.asts(1).start, 50);
+    EXPECT_EQ(s.cals(2).day, 50);
+    EXPECT_EQ(s.cals(2).member, 1);
+}
+
 TEST_F(GcReading, ClosingCodeAfterChangesDaysClosesWithoutOpening) {
     ASSERT_EQ(read({"CHANGES", "    50", "BENZENE", gc_cal(40, 1, 0, 0, "L "), gc_cal(60, 0, 0, 0, "- ")}).status, 0);
     EXPECT_EQ(s.nast, 1);
@@ -181,6 +205,19 @@ TEST_F(GcReading, RefusedLineLeavesNoTrace) {
     EXPECT_EQ(s.ncal, 2);
     EXPECT_EQ(s.cals(2).day, 150);
     EXPECT_FLOAT_EQ(s.records(2).high, 1.1F * 1.05F);
+}
+
+TEST_F(GcReading, RefusedLineBeyondChangesDaysAsksForAFix) {
+    const auto o = read({"CHANGES", "    50", "BENZENE", gc_cal(40, 1, 0, 0, "L "), gc_cal(60, 1.2, 0, 0, "QQ"),
+                         gc_cal(70, 1.3, 0, 0, "  ")});
+    ASSERT_EQ(o.status, 0);
+    EXPECT_TRUE(o.said("Unrecoginzed calibration code = QQ.  Fix and re-run.\nBad record for BENZENE\n"));
+    // The next line still finds the CHANGES day before it and opens there.
+    ASSERT_EQ(s.ncal, 3);
+    EXPECT_EQ(s.cals(2).day, 50);
+    EXPECT_EQ(s.cals(2).member, 2);
+    EXPECT_EQ(s.cals(3).day, 70);
+    EXPECT_EQ(s.cals(3).member, calibration::kMember);
 }
 
 TEST_F(GcReading, DayOutOfOrderIsABadRecord) {
@@ -322,6 +359,25 @@ TEST_F(GcReading, ListingBlocksIncludesAndErrors) {
     EXPECT_TRUE(deep.said("Too many included file levels."));
     const auto missing = listing({"@NONE.LIS"});
     EXPECT_TRUE(missing.said("File = NONE.LIS does not exist"));
+}
+
+TEST_F(GcReading, RunsLeftOutByTheIdListDoNotFillTheTable) {
+    caltest::write("VZGCHP1 .LIS", {"EC1"});
+    ASSERT_EQ(read({"BENZENE", gc_cal(10, 1, 0, 0, "A ")}).status, 0);
+    std::vector<std::string> ls{caltest::header("BENZENE", "HP1")};
+    for (int i = 0; i < calibration::MAXRUN; ++i) ls.push_back(caltest::run("R" + std::to_string(i), 20, 1.02));
+    ls.push_back(caltest::header("BENZENE", "HP1", "unknown"));
+    ls.push_back(caltest::run("EC9", 20, 1.02));
+    const auto full = listing(ls);
+    EXPECT_EQ(full.status, 0) << full.console;
+    EXPECT_EQ(s.nrun, calibration::MAXRUN);
+    // One more entry is refused.
+    reset();
+    ASSERT_EQ(read({"BENZENE", gc_cal(10, 1, 0, 0, "A ")}).status, 0);
+    ls.push_back(caltest::run("EC1", 20, 1.02));
+    const auto over = listing(ls);
+    EXPECT_EQ(over.status, 2);
+    EXPECT_TRUE(over.said("INCREASE MAXRUN\nBad data record in RUNS.LIS"));
 }
 
 }  // namespace
