@@ -117,7 +117,8 @@ void LFTSY(const LinFitState& fit, float X, float& SY) {
     } else {
         const float n = static_cast<float>(fit.N);
         const float C = static_cast<float>(fit.Sxx) - static_cast<float>(fit.Sx) * static_cast<float>(fit.Sx) / n;
-        if (C == 0) {
+        // C is never negative but by rounding of close abscissas far from 0: no spread.
+        if (!(C > 0)) {
             code = -1.0F;
         } else {
             const double dx = static_cast<double>(X) - fit.Sx / fit.N;

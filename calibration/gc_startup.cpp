@@ -27,7 +27,9 @@ std::string species_list_path(platform::Console& con) {
 
 bool gc_startup(GcState& s, platform::Console& con, platform::Clock& clock, std::string_view tail) {
     textinput::PARSE0(s.fields, 4, tail, static_cast<int>(tail.size()));
-    platform::FixedString<8> option;
+    // The option is any word that begins "RUNS" ("RUNS_ONLY" too), so it is not
+    // held to the 8 characters of a name.
+    platform::FixedString<40> option;
     command_word(s.fields, con, 1, s.calname, tail);
     command_word(s.fields, con, 2, s.outname, tail);
     command_word(s.fields, con, 3, s.listname, tail);

@@ -63,6 +63,12 @@ TEST_F(GdorvanSample, RunsOnlyKeepsRecordsWithRuns) {
     EXPECT_NE(log[2].find("PROPENE"), std::string::npos);
 }
 
+TEST_F(GdorvanSample, RunsOnlyOptionMayBeLongerThanAName) {
+    caltest::write("ONE.LIS", {caltest::header("PROPENE", "HP1"), caltest::run("EC110", 8975, 3.2)});
+    ASSERT_EQ(gdorvan({"GCTEST", "OUTR", "ONE.LIS", "RUNS_ONLY_PLEASE"}), 0) << caltest::read("errors.txt");
+    EXPECT_EQ(caltest::read("OUTR.TAB").find("BENZENE"), std::string::npos);
+}
+
 TEST_F(GdorvanSample, RunsOnlyWithoutRunsDeletesThePlotFile) {
     ASSERT_EQ(gdorvan({"GCTEST,OUTN,,RUNS"}), 0);
     EXPECT_FALSE(fs::exists("OUTN.SPL"));

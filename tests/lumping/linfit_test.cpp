@@ -100,6 +100,20 @@ TEST(Linfit, UncertaintyCodesForFewPoints) {
     }
 }
 
+TEST(Linfit, AbscissaSpreadLostToRoundingCountsAsNone) {
+    // Three days close together about 9000 days on: Sxx - Sx**2/N in 32 bits
+    // comes out below 0, which is no spread, not the root of a negative number.
+    LinFitState fit;
+    fit.N = 3;
+    fit.Sx = 27000.0;
+    fit.Sxx = 242999984.0;
+    fit.s = 0.1;
+    fit.code_switch = false;
+    EXPECT_EQ(uncertainty(fit, 9010), -1.0F);
+    fit.code_switch = true;
+    EXPECT_EQ(uncertainty(fit, 9010), 0.0F);
+}
+
 TEST(Linfit, SavedFitComesBackAfterAnotherFit) {
     LinFitState fit;
     fit_points(fit, {0, 1, 2, 3}, {1.0F, 3.2F, 4.9F, 7.1F});
