@@ -264,6 +264,11 @@ TEST_F(Channels, CommandLinesThatEndWithStatusTwo) {
         EXPECT_EQ(run("PIMAR", c.words), 2);
         EXPECT_EQ(console(), c.lines);
     }
+    // A counter at the bottom of the 32-bit range cannot be counted back from.
+    write("CALC.PRM", " -2147483648\r\n");
+    EXPECT_EQ(run("PIMAR", {"-5", "0"}), 2);
+    EXPECT_EQ(console(), std::vector<std::string>{"BAD CALCNOS.  CALCNO#1 = -2147483648, CALCNO#2 = -2147483648"});
+    EXPECT_EQ(errors(), "");
     std::filesystem::remove("CALC.PRM");
     EXPECT_EQ(run("PIMAR", {"0"}), 2);
     EXPECT_EQ(console(), std::vector<std::string>{"NO CALC.PRM FILE FOUND"});
