@@ -38,6 +38,13 @@ bool try_rename_file(std::string_view from, std::string_view to) {
     return !a.empty() && !b.empty() && std::rename(a.c_str(), b.c_str()) == 0;
 }
 
+bool copy_permissions(std::string_view from, std::string_view to) {
+    const std::string a = existing_name(from);
+    const std::string b = existing_name(to);
+    struct stat st;
+    return ::stat(a.c_str(), &st) == 0 && ::chmod(b.c_str(), st.st_mode & 0777) == 0;
+}
+
 void rename_file(std::string_view from, std::string_view to) {
     if (!try_rename_file(from, to)) {
         const int e = errno;

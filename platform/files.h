@@ -59,6 +59,10 @@ bool remove_file(std::string_view name);
 // Replaces `to` atomically; the program ends with status 4 when it cannot.
 void rename_file(std::string_view from, std::string_view to);
 bool try_rename_file(std::string_view from, std::string_view to);
+// Gives `to` the read, write and execute bits of `from`, so that a file
+// rewritten under a scratch name (created 0600) keeps the access its old
+// version had. False when either file cannot be reached.
+bool copy_permissions(std::string_view from, std::string_view to);
 
 // An open POSIX file descriptor with its name and the rules above; shared by both file classes.
 class FileHandle {

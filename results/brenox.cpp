@@ -86,8 +86,8 @@ int BRENOX(ExportState& s, platform::RecordSink& console, std::string_view comma
             show(console, "File = " + platform::prefixed_name(s.caldir, "CALC.PRM") + " does not exist.");
             return 2;
         }
-        if (n1 <= 0) n1 += last;
-        if (n2 <= 0) n2 += last;
+        n1 = counted_back(n1, last);
+        n2 = counted_back(n2, last);
     }
     // A number past 9999 would name a file of another calculation's digits.
     if (n1 <= 0 || n2 <= 0 || n1 > MAXCALCNO || n2 > MAXCALCNO) {

@@ -1,5 +1,7 @@
 #include "results/calc_files.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/list_directed.h"
 #include "platform/names.h"
@@ -25,6 +27,12 @@ CounterStatus read_last_calc(std::string_view dir, std::int32_t& last) {
     if (st == platform::ReadStatus::end) last = 0;
     f.close();
     return CounterStatus::read;
+}
+
+std::int32_t counted_back(std::int32_t number, std::int32_t last) {
+    if (number > 0) return number;
+    const std::int64_t n = std::int64_t{number} + last;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
 HeaderStep read_identity(textinput::RecordFile& f, CalcHeader& h) {

@@ -29,6 +29,11 @@ enum class CounterStatus { read, missing };
 // program as a failed file service.
 CounterStatus read_last_calc(std::string_view dir, std::int32_t& last);
 
+// A calculation number as asked for: 0 or less counts back from `last`
+// (0 = the last). A counter far out of range gives a number at the end of
+// the 32-bit range, which every caller refuses.
+std::int32_t counted_back(std::int32_t number, std::int32_t last);
+
 // Records 1-3 of a calculation data file.
 struct CalcHeader {
     std::int16_t format = 0;

@@ -82,8 +82,8 @@ int PIMAR(ChannelState& s, platform::RecordSink& console, std::string_view comma
                  s.caldir.empty() ? std::string("NO CALC.PRM FILE FOUND") : "NO CALC.PRM FILE IN UIC = " + s.caldir);
             return 2;
         }
-        if (n1 <= 0) n1 += last;
-        if (n2 <= 0) n2 += last;
+        n1 = counted_back(n1, last);
+        n2 = counted_back(n2, last);
     }
     if (n1 > n2) std::swap(n1, n2);
     if (n2 > MAXCALCNO || n1 < 1) {

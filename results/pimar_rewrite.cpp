@@ -142,6 +142,8 @@ ChannelOutcome add_channels(ChannelState& s, platform::RecordSink& console, int 
         return ChannelOutcome::refused;
     }
     out.close(platform::Disposition::keep);
+    // Others who could read the calculation still can; failing that, the owner alone can.
+    platform::copy_permissions(target, scratch);
     if (!s.replace(scratch, target)) {
         platform::remove_file(scratch);
         platform::FreeFormat line(console, true);

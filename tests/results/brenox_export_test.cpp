@@ -188,6 +188,8 @@ TEST_F(Export, MessagesThatEndTheProgramWithStatusTwo) {
         {{"10000"}, "", "    3", "Bad calc. number(s)"},
         {{"1", "10000"}, "", "    3", "Bad calc. number(s)"},
         {{"-3"}, "", "    3", "Bad calc. number(s)"},
+        // A counter at the bottom of the 32-bit range cannot be counted back from.
+        {{"-5"}, "", " -2147483648", "Bad calc. number(s)"},
         {{"0"}, "", "-", "File = .\\CALC.PRM does not exist."},
         {{"1"}, "CSVSAVE=@NOLIST.TXT\r\n", "    3", "CSVSAVE file = NOLIST.TXT does not exist."},
         {{"1"}, "CSVSAVE=@EMPTY.TXT\r\n", "    3", "No species listed in CSVSAVE file EMPTY.TXT"},
@@ -202,6 +204,7 @@ TEST_F(Export, MessagesThatEndTheProgramWithStatusTwo) {
         EXPECT_EQ(run("BRENOX", c.words), 2);
         ASSERT_FALSE(console().empty());
         EXPECT_EQ(console().front(), c.line);
+        EXPECT_EQ(errors(), "");
         EXPECT_FALSE(std::filesystem::exists("CALC0001.CSV"));
     }
 }

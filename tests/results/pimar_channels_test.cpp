@@ -126,6 +126,18 @@ TEST_F(Channels, ALowerCaseFileIsReplacedUnderItsOwnName) {
     EXPECT_FALSE(std::filesystem::exists("CALC0005.TMP"));
 }
 
+// The rewritten file is made under a private scratch name; the calculation
+// keeps the access it had (here: readable by the group, not by others).
+TEST_F(Channels, TheRewrittenFileKeepsTheAccessOfTheOldOne) {
+    namespace fs = std::filesystem;
+    store("CALC0005.CDT", three_channel_calc(5));
+    const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions("CALC0005.CDT", shared);
+    ASSERT_EQ(run("PIMAR", {"5"}), 0) << errors();
+    EXPECT_EQ(file("CALC0005.CDT"), calc_writer::data_file_bytes(with_channels(three_channel_calc(5), true, true)));
+    EXPECT_EQ(fs::status("CALC0005.CDT").permissions() & fs::perms::all, shared);
+}
+
 TEST_F(Channels, OnlyTheMissingChannelIsAdded) {
     Calc has_difference = three_channel_calc(3);
     has_difference.names[0] = "D(O3-NO)";
@@ -252,6 +264,11 @@ TEST_F(Channels, CommandLinesThatEndWithStatusTwo) {
         EXPECT_EQ(run("PIMAR", c.words), 2);
         EXPECT_EQ(console(), c.lines);
     }
+    // A counter at the bottom of the 32-bit range cannot be counted back from.
+    write("CALC.PRM", " -2147483648\r\n");
+    EXPECT_EQ(run("PIMAR", {"-5", "0"}), 2);
+    EXPECT_EQ(console(), std::vector<std::string>{"BAD CALCNOS.  CALCNO#1 = -2147483648, CALCNO#2 = -2147483648"});
+    EXPECT_EQ(errors(), "");
     std::filesystem::remove("CALC.PRM");
     EXPECT_EQ(run("PIMAR", {"0"}), 2);
     EXPECT_EQ(console(), std::vector<std::string>{"NO CALC.PRM FILE FOUND"});
