@@ -162,9 +162,16 @@ int format_hex_field(char* out, uint64_t bits, int nbits, int w, int m) {
 
 int format_fixed_field(char* out, double x, int w, int d, int k) {
     if (!std::isfinite(x)) return format_non_finite(out, x, w);
-    const double ax = std::fabs(x);
+    double ax = std::fabs(x);
     // Far too large for the field: no need to produce its digits.
     if (w > 0 && ax != 0 && std::log10(ax) + k > w + 1) return -1;
+    // A value that shows nothing in d decimals once scaled is written as 0 (its
+    // sign kept): a scale factor far beyond the field would otherwise place
+    // digits far outside it.
+    if (ax == 0 || std::log10(ax) + k < -(d + 2)) {
+        ax = 0;
+        k = 0;
+    }
     Digits g;
     if (!fixed_digits(ax, d + k, g)) return -1;
     // Move the decimal point k places to the right: value x 10^k, d decimals left.

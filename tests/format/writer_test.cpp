@@ -119,6 +119,19 @@ TEST(WriteLayout, ScaleFactorPersistsToTheEndOfTheWrite) {
     EXPECT_EQ(write_string(Layout("(1P,F7.2,0P,F7.2)"), 0.5, 0.5), "   5.00   0.50");
 }
 
+TEST(WriteLayout, ScaleFactorsFarBelowTheDecimalsWriteZero) {
+    // gfortran: -5P, -3P and -9P on F8.2; 300P on 0
+    EXPECT_EQ(write_string(Layout("(-5P,F8.2)"), 1.0), "    0.00");
+    EXPECT_EQ(write_string(Layout("(-5P,F8.2)"), -1.0), "   -0.00");
+    EXPECT_EQ(write_string(Layout("(-3P,F8.2)"), 6.0), "    0.01");
+    EXPECT_EQ(write_string(Layout("(-3P,F8.2)"), -4.0), "   -0.00");
+    EXPECT_EQ(write_string(Layout("(-9P,F8.2)"), -123456.0), "   -0.00");
+    EXPECT_EQ(write_string(Layout("(300P,F8.2)"), 0.0), "    0.00");
+    // Far beyond any field: the digits never leave it (a fuzzer found an overrun).
+    EXPECT_EQ(write_string(Layout("(-30000P,F46.2)"), 5.0), std::string(42, ' ') + "0.00");
+    EXPECT_EQ(write_string(Layout("(30000P,F46.2)"), 0.0), std::string(42, ' ') + "0.00");
+}
+
 TEST(WriteLayout, ValuesRunningOut) {
     const struct {
         const char* layout;
