@@ -24,10 +24,10 @@ const platform::Layout& point_layout() {
     return k;
 }
 
-void free_line(platform::RecordSink& out, std::string_view a, std::string_view b = {}) {
+// One text, so that a long one is never carried over to a line of its own.
+void free_line(platform::RecordSink& out, std::string_view text) {
     platform::FreeFormat ff(out, false);
-    ff << a;
-    if (!b.empty()) ff << b;
+    ff << text;
     ff.end();
 }
 
@@ -115,7 +115,7 @@ void write_adjusted(platform::RecordSink& out, AdjustmentTable& a, const std::st
     static const platform::Layout kAdjustments("('! Adjustments:',/,'!    wl    Fac',/,('!',2F8.4))");
     free_line(out, ".SD-");
     out.put_record("Adjusted " + name);
-    free_line(out, "! Adjusted ", name);
+    free_line(out, "! Adjusted " + name);
     platform::Array1<float, 2 * MAXWLA> pairs{};
     for (int i = 1; i <= a.NWLA; ++i) {
         pairs(2 * i - 1) = a.WLA(i);

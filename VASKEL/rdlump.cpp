@@ -65,7 +65,8 @@ private:
         }
         if (v.starts_with("ASSIGN")) return block(control, line, 8, &ControlReader::assign_line);
         console_texts(prog_, {"ERROR READING DATA FROM LUMPING CONTROL FILE:"});
-        console_texts(prog_, {" ", line.view()});
+        // One text, so that the line stays on one console line after its blank.
+        console_texts(prog_, {" " + std::string(line.view())});
         abort_reading();
     }
 
@@ -139,7 +140,7 @@ private:
     void assign_line(const Line& line) {
         if (t_.NDMS >= MAXDMS) {
             // Dropping the rest of the block would pass those species on under their own names.
-            console_texts(prog_, {"SPECIES ", "\"", line.sub(1, 8), "\"", " AND ", "THOSE FOLLOWING NOT READ.  INCREASE MAXDMS."});
+            console_texts(prog_, {"SPECIES ", "\"", line.sub(1, 8), "\"", " AND ", "THOSE FOLLOWING IGNORED.  INCRESE MAXDMS."});
             lumping::error_end();
         }
         const int n = ++t_.NDMS;

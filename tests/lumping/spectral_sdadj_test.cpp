@@ -193,6 +193,21 @@ TEST_F(Sdadj, FilesOfTheBoxModelsFormAreAccepted) {
     EXPECT_EQ(output_lines().size(), 11u);
 }
 
+// A long directory and name keep the "! Adjusted" comment on one line: a
+// name on a line of its own would be read by the box model as a point.
+TEST_F(Sdadj, LongFileNameStaysInItsComment) {
+    ASSERT_EQ(read_block("0.30 0\n0.50 1\n#END\n"), 0);
+    const std::string directory = "spectra_directory_of_the_chamber_26/";
+    const std::string name = "blacklight_lamps_measured_in_june_2026";
+    std::filesystem::create_directory(directory);
+    write(directory + name + ".SDR", "Label\n0.30 1\n0.50 1\n");
+    ASSERT_EQ(adjust(name, directory), 0) << console();
+    const auto lines = output_lines();
+    EXPECT_EQ(lines[2], "! Adjusted " + directory + name + ".SDR");
+    EXPECT_EQ(lines[3], "! Adjustments:");
+    EXPECT_EQ(box_model_points(lines), 2);
+}
+
 TEST_F(Sdadj, ResponseCorrectionOfTheFileIsApplied) {
     ASSERT_EQ(read_block("0.25 0\n0.26 1\n#END\n"), 0);
     // 0.26 carries the factor 1.1: the file value 1 becomes 1.1, the block's 1 gives the ratio 1/1.1.

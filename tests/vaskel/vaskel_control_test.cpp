@@ -102,7 +102,7 @@ TEST_F(ControlFile, MoreThan400DetailedSpeciesIsAnErrorEnd) {
     std::string text = "ASSIGN\n";
     for (int k = 1; k <= 401; ++k) text += "D" + std::to_string(k) + std::string(8 - std::to_string(k).size() - 1, ' ') + " M1\n";
     EXPECT_THROW(read_control(text + "END\n"), lumping::ErrorEnd);
-    EXPECT_NE(console().find("SPECIES \"D401    \" AND THOSE FOLLOWING NOT READ.  INCREASE MAXDMS."),
+    EXPECT_NE(console().find("SPECIES \"D401    \" AND THOSE FOLLOWING IGNORED.  INCRESE MAXDMS."),
               std::string::npos)
         << console();
 }
@@ -169,6 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"BadCoefficient", "ASSIGN\nA       #x M1\nEND\n", "BAD RECORD = A       #x M1"},
         Failure{"BadCoefficientInAFile", "ASSIGN MECH.TXT\n", "FROM FILE = MECH.TXT"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlFile, BadLineIsShownWholeOnTheLineAfterTheHeading) {
+    EXPECT_EQ(read_control("INTOHX 1\n"), 2);
+    EXPECT_NE(console().find("ERROR READING DATA FROM LUMPING CONTROL FILE:\n INTOHX 1" + std::string(72, ' ') + "\n"),
+              std::string::npos)
+        << console();
+}
 
 TEST_F(ControlFile, TooManyModelSpeciesAborts) {
     std::string text = "SPECIES\n";
