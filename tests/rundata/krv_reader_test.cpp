@@ -211,12 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"spectrum", [](std::vector<Rec>& r) { r[3] = Rec{}.i16(300).r32(1.0f); }, "ERROR READING SDIST"},
         Damage{"time set", [](std::vector<Rec>& r) { r[4] = Rec{}.i16(3).i32(10930); },
                "ERROR READING TIMESET      1, NPT=      3"},
-        Damage{"channel", [](std::vector<Rec>& r) { r[5] = Rec{}.i16(1); }, "ERROR READING CHAN INFO 1"},
+        Damage{"channel", [](std::vector<Rec>& r) { r[5] = Rec{}.i16(1); }, "ERROR READING CHAN INFO       1"},
         Damage{"data", [](std::vector<Rec>& r) { r[6] = Rec{}.r32(1.0f); },
                "ERROR READING CHAN DATA       1      3O3      "},
-        Damage{"flags", [](std::vector<Rec>& r) { r[7] = Rec{}.i16(2); }, "ERROR READING CHAN FLAGS 1"},
-        Damage{"instrument", [](std::vector<Rec>& r) { r[11] = Rec{}.i16(5); }, "ERROR READING INST DATA 1"},
-        Damage{"file ends", [](std::vector<Rec>& r) { r.resize(10); }, "ERROR READING CHAN INFO 3"}),
+        Damage{"flags", [](std::vector<Rec>& r) { r[7] = Rec{}.i16(2); }, "ERROR READING CHAN FLAGS       1"},
+        Damage{"instrument", [](std::vector<Rec>& r) { r[11] = Rec{}.i16(5); }, "ERROR READING INST DATA       1"},
+        Damage{"file ends", [](std::vector<Rec>& r) { r.resize(10); }, "ERROR READING CHAN INFO       3"}),
     WhatName());
 
 TEST_F(KrvFiles, MissingHeaderIsAFileFailure) {

@@ -396,7 +396,7 @@ TEST_F(RkrovRun, DamagedRunFileEndsWithStatus2) {
     bytes[1 + 134] = 1;
     write("VZ1234.KRV", bytes);
     EXPECT_EQ(rkrov({"VZ1234"}), 2);
-    EXPECT_TRUE(has(console(), "ERROR READING CHAN INFO 1"));
+    EXPECT_TRUE(has(console(), "ERROR READING CHAN INFO       1"));
     EXPECT_TRUE(has(slurp("errors.txt"), "KROVPRO ABORTED"));
 }
 
