@@ -142,6 +142,7 @@ struct Reader {
         const int nflg = rs.NFLG(c);
         if (over(nflg, rs.cap.MAXFLG, "MAXFLG < ")) return false;
         for (int i = 1; i <= ndat; ++i) rs.DFLAG(i, c).clear();
+        missing_past_ndat(rs, c);
         if (nflg == 0) return true;
         const std::size_t need = 4u * static_cast<std::size_t>(nflg);
         if (f.read_record(bytes, need) != ReadStatus::ok || bytes.size() < need)

@@ -252,6 +252,24 @@ TEST_F(KrvFiles, SecondReadKeepsNothingOfTheFirst) {
     EXPECT_TRUE(comments.lines().empty());
 }
 
+TEST_F(KrvFiles, ValuesPastTheChannelsCountAreMissing) {
+    auto rs = fresh();
+    ASSERT_EQ(load(*rs, escaped_file(sample_records())), 0);  // leaves values behind
+    Header h;
+    h.naux = 0;
+    h.nsdist = 0;
+    h.ninst = 0;
+    h.nchan = 1;
+    Chan a;
+    a.name = "O3";
+    a.w[kNdat] = 2;
+    ASSERT_EQ(rs->NPT(1), 3);
+    ASSERT_EQ(load(*rs, escaped_file({h.rec(), sample_records()[4], a.rec(), Rec{}.r32(1.0f).r32(2.0f)})), 0);
+    EXPECT_EQ(rs->DATA(2, 1), 2.0f);
+    EXPECT_EQ(rs->DATA(3, 1), krovsubs::MISSING);
+    EXPECT_EQ(rs->DFLAG(3, 1), "  ");
+}
+
 TEST_F(KrvFiles, CommentsAreSkippedWhenAsked) {
     auto rs = fresh();
     rs->LNOCMT = true;
