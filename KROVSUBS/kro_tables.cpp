@@ -1,5 +1,7 @@
 #include "KROVSUBS/kro_tables.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "KROVSUBS/runset.h"
@@ -35,17 +37,40 @@ const platform::Layout kE103("(1P,E10.3)");
 // The fixed forms by magnitude.
 struct Fixed {
     float below;
+    int decimals;
     platform::Layout layout;
 };
-const Fixed kFixed[] = {{0.01f, platform::Layout("(F9.6)")}, {0.1f, platform::Layout("(F8.5)")},
-                        {1.0f, platform::Layout("(F7.4)")},  {10.0f, platform::Layout("(F6.3)")},
-                        {100.0f, platform::Layout("(F6.2)")}, {1000.0f, platform::Layout("(F6.1)")},
-                        {10000.0f, platform::Layout("(F6.0)")}};
+const Fixed kFixed[] = {{0.01f, 6, platform::Layout("(F9.6)")}, {0.1f, 5, platform::Layout("(F8.5)")},
+                        {1.0f, 4, platform::Layout("(F7.4)")},  {10.0f, 3, platform::Layout("(F6.3)")},
+                        {100.0f, 2, platform::Layout("(F6.2)")}, {1000.0f, 1, platform::Layout("(F6.1)")},
+                        {10000.0f, 0, platform::Layout("(F6.0)")}};
 constexpr int kForms = 7;
+
+// The cell rounds an exact tie away from zero (12345 gives 1.235E+4), where the
+// layout writer rounds ties to even: a tie is moved off it by one step of a
+// double, outward.  `decimals` are those after the point, of the fixed form or
+// of the mantissa with one digit before the point.
+double ties_away(float x, int decimals, bool fixed) {
+    char buf[160];
+    // 112 decimals write every float exactly.
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(x)),
+                                 std::chars_format::scientific, 112);
+    const char* e = std::find(buf, r.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, exponent);
+    std::string digits;
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.') digits += *p;
+    const long drop = (fixed ? exponent : 0) + decimals + 1;  // the first digit not written
+    if (drop < 0 || drop >= static_cast<long>(digits.size()) || digits[static_cast<std::size_t>(drop)] != '5' ||
+        digits.find_first_not_of('0', static_cast<std::size_t>(drop) + 1) != std::string::npos)
+        return x;
+    return std::nextafter(static_cast<double>(x), x > 0.0f ? HUGE_VAL : -HUGE_VAL);
+}
 
 // An exponent field with the leading zero of its two-digit exponent removed.
 std::string short_exponent(float x) {
-    std::string s = platform::write_string(kE103, x);
+    std::string s = platform::write_string(kE103, ties_away(x, 3, false));
     const std::size_t e = s.find('E');
     if (e != std::string::npos && e + 2 < s.size() && s[e + 2] == '0') s.erase(e + 2, 1);
     return s;
@@ -70,7 +95,7 @@ void OUTFOR(platform::FixedString<9>& CELL, float X) {
     } else if (X == 0.0f) {
         s = " 0.0     ";
     } else if (a < 1E-9f) {
-        s = platform::write_string(kE92, X);
+        s = platform::write_string(kE92, ties_away(X, 2, false));
     } else if (a < 1E-4f) {
         s = short_exponent(X);
     } else if (a < 10000.0f) {
@@ -78,7 +103,7 @@ void OUTFOR(platform::FixedString<9>& CELL, float X) {
         int k = 0;
         while (a >= kFixed[k].below) ++k;
         for (; k < kForms; ++k) {
-            s = platform::write_string(kFixed[k].layout, X);
+            s = platform::write_string(kFixed[k].layout, ties_away(X, kFixed[k].decimals, true));
             if (s.find('*') == std::string::npos) break;
         }
         if (s.find('*') != std::string::npos) s = short_exponent(X);
@@ -86,9 +111,9 @@ void OUTFOR(platform::FixedString<9>& CELL, float X) {
     } else if (a < 9.99E9f) {
         s = short_exponent(X);
     } else if (X > 0.0f) {
-        s = platform::write_string(kE93, X);
+        s = platform::write_string(kE93, ties_away(X, 3, false));
     } else {
-        s = platform::write_string(kE92, X);
+        s = platform::write_string(kE92, ties_away(X, 2, false));
     }
     CELL = s;
 }

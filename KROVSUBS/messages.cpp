@@ -9,4 +9,9 @@ void read_error_stop(platform::Console& con, std::string_view message) {
     platform::stop("KROVPRO ABORTED", 2);
 }
 
+void read_error_stop(platform::Console& con, std::string_view message, int item) {
+    say(con, message, item);
+    platform::stop("KROVPRO ABORTED", 2);
+}
+
 }  // namespace krovsubs

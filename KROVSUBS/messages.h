@@ -23,5 +23,7 @@ inline void say(platform::Console& con, std::string_view text, int value) {
 
 // A read error of a run file: the message, then the program stops.
 [[noreturn]] void read_error_stop(platform::Console& con, std::string_view message);
+// The same with the number of the record's item (a channel, an instrument) after the text.
+[[noreturn]] void read_error_stop(platform::Console& con, std::string_view message, int item);
 
 }  // namespace krovsubs

@@ -52,9 +52,10 @@ void NBRINS(RUNSET& rs, platform::Console& con, int16_t& INDEX, int16_t NUMBER, 
     INDEX = ++rs.NINST;
     Instrument& in = rs.INST(INDEX);
     in.INSNUM = NUMBER;
+    // The number right-aligned in 5 columns, of which the last four fit the name.
     std::string digits = std::to_string(NUMBER);
-    if (digits.size() > 4) digits = digits.substr(digits.size() - 4);
-    in.INSNAM = "(#" + std::string(5 - digits.size(), ' ') + digits + ") ";
+    if (digits.size() < 5) digits.insert(0, 5 - digits.size(), ' ');
+    in.INSNAM = "(#" + digits.substr(digits.size() - 4) + ") ";
     in.INSDSC = "(Unreferenced instrument read by RDKRO)";
 }
 

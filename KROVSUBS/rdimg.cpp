@@ -153,6 +153,7 @@ struct ImgReader {
         limit(nflg, rs.cap.MAXN, "MAXN < ");
         if (ndat > 0) read(kValues, platform::Span1<float>(&rs.DATA(1, c), ndat));
         for (int i = 1; i <= ndat; ++i) rs.DFLAG(i, c).clear();
+        missing_past_ndat(rs, c);
         if (nflg == 0) return;
         std::vector<int16_t> index(static_cast<std::size_t>(nflg));
         std::vector<FixedString<2>> flag(static_cast<std::size_t>(nflg));

@@ -125,7 +125,7 @@ struct Reader {
                    rs.PRIORY(c), rs.CHW9(c), rs.CHW10(c), rs.CHW11(c), rs.PRTORD(c), rs.DIGITS(c), rs.UNITS(c),
                    rs.CHW15(c), rs.CHW16(c), rs.CHNKOD(c), rs.CALFAC(c), rs.ZERCOR(c), rs.CHR3(c), rs.INIT(c),
                    rs.SDEV(c), rs.NAME(c)) != ReadStatus::ok)
-            read_error_stop(con, "ERROR READING CHAN INFO " + std::to_string(c));
+            read_error_stop(con, "ERROR READING CHAN INFO ", c);
         if (rs.UNITS(c) == 0) {
             rs.UNITS(c) = 8;
             say(con, std::string(rs.NAME(c).view()) + ", UNITS SET TO BLANK");
@@ -142,10 +142,11 @@ struct Reader {
         const int nflg = rs.NFLG(c);
         if (over(nflg, rs.cap.MAXFLG, "MAXFLG < ")) return false;
         for (int i = 1; i <= ndat; ++i) rs.DFLAG(i, c).clear();
+        missing_past_ndat(rs, c);
         if (nflg == 0) return true;
         const std::size_t need = 4u * static_cast<std::size_t>(nflg);
         if (f.read_record(bytes, need) != ReadStatus::ok || bytes.size() < need)
-            read_error_stop(con, "ERROR READING CHAN FLAGS " + std::to_string(c));
+            read_error_stop(con, "ERROR READING CHAN FLAGS ", c);
         RecordBytes r(bytes);
         for (int k = 1; k <= nflg; ++k) {
             int16_t i = 0;
@@ -166,7 +167,7 @@ struct Reader {
         for (int i = 1; i <= rs.NINST; ++i) {
             Instrument& in = rs.INST(i);
             if (f.read(in.INSNUM, in.INSW, in.INSNAM, in.INSDSC, in.INSR) != ReadStatus::ok)
-                read_error_stop(con, "ERROR READING INST DATA " + std::to_string(i));
+                read_error_stop(con, "ERROR READING INST DATA ", i);
         }
         return true;
     }
@@ -185,7 +186,7 @@ struct Reader {
             char flag = ' ';
             int16_t len = 0;
             if (s != ReadStatus::ok || !r.take(flag) || !r.take(len))
-                read_error_stop(con, "ERROR READING COMMENT " + std::to_string(rs.NCMT + 1));
+                read_error_stop(con, "ERROR READING COMMENT ", rs.NCMT + 1);
             // A length beyond the record or the comment buffer keeps what both hold.
             std::string_view text = r.rest();
             if (len < static_cast<int16_t>(text.size())) text = text.substr(0, len < 0 ? 0 : len);

@@ -25,6 +25,15 @@ int channel_time_set(const RUNSET& rs, int c) {
     return t >= 1 && t <= rs.NTSET && t <= MAXT ? t : 0;
 }
 
+void missing_past_ndat(RUNSET& rs, int c) {
+    const int t = channel_time_set(rs, c);
+    if (t == 0) return;
+    for (int j = bounded(rs.NDAT(c), rs.cap.MAXN) + 1; j <= bounded(rs.NPT(t), rs.cap.MAXN); ++j) {
+        rs.DATA(j, c) = MISSING;
+        rs.DFLAG(j, c).clear();
+    }
+}
+
 int32_t clock_minutes(int32_t clock) {
     return (clock / 10000) * 1440 + ((clock % 10000) / 100) * 60 + clock % 100;
 }

@@ -131,6 +131,10 @@ void clear_run(RUNSET& rs);
 // The time set of channel c when it names one of the run's time sets, else 0.
 int channel_time_set(const RUNSET& rs, int c);
 
+// The values of channel c's time set past the NDAT values its file held are
+// missing, so that no writer takes the empty store for measured zeros.
+void missing_past_ndat(RUNSET& rs, int c);
+
 // Count n of a table, at most its capacity (users of a set never go past a table).
 inline int bounded(int n, int capacity) { return n < 0 ? 0 : (n > capacity ? capacity : n); }
 

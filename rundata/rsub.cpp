@@ -33,12 +33,13 @@ void name_file(RsubContext& ctx, int side) {
     }
 }
 
-// Base-case fields of the list line: "BASE", the test compound and its removed level.
+// Base-case fields of the list line: "BASE", the test compound and its removed level
+// (a one-sided run only: a dual chamber run is no base case).
 void base_case(RsubContext& ctx) {
     RsubState& st = ctx.st;
     const std::string_view rest = ctx.run.rest.view();
     textinput::PARSE0(ctx.fields, 3, rest, 80);
-    st.basecase = textinput::field_text(ctx.fields, 1, rest).substr(0, 4) == "BASE";
+    st.basecase = ctx.rs.SIDES <= 1 && textinput::field_text(ctx.fields, 1, rest).substr(0, 4) == "BASE";
     st.testhc = 0.0f;
     st.mark = ' ';
     if (!st.basecase) return;

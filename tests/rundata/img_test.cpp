@@ -226,6 +226,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ImgFault{"early end", [](Image& im) { im.nchan = 3; }, ""}),
     WhatName());
 
+TEST_F(ImgFiles, ValuesPastTheChannelsCountAreMissing) {
+    Image im;
+    im.ndat = 20;
+    im.flag_index = 20;
+    auto rs = fresh();
+    ASSERT_EQ(load_image(*rs, im.build()), 0) << console();
+    EXPECT_EQ(rs->DATA(20, 1), value(20));
+    EXPECT_EQ(rs->DATA(21, 1), krovsubs::MISSING);
+    EXPECT_EQ(rs->DATA(30, 1), krovsubs::MISSING);
+}
+
 TEST_F(ImgFiles, LineThatDoesNotReadFails) {
     std::string text = Image{}.build();
     text.replace(text.find(" O3      ") - 60, 6, "  x.y ");

@@ -35,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Cell{-9.9999e9f, "-1.00E+10"}, Cell{-3.0e38f, "-3.00E+38"},
                       // Values that round up past their columns.
                       Cell{0.099999f, " 0.10000 "}, Cell{9.9996f, "10.000   "}, Cell{-99.996f, "-100.0   "},
-                      Cell{-9999.6f, "-1.000E+4"}));
+                      Cell{-9999.6f, "-1.000E+4"},
+                      // Exact ties round away from zero.
+                      Cell{12345.0f, " 1.235E+4"}, Cell{-12345.0f, "-1.235E+4"}, Cell{12.125f, " 12.13   "},
+                      Cell{-12.125f, "-12.13   "}, Cell{2.0625f, " 2.063   "}, Cell{1234.5f, " 1235.   "},
+                      Cell{0.03125f, " 0.03125 "}, Cell{0.015625f, " 0.01563 "}, Cell{1.5e5f, " 1.500E+5"}));
 
 TEST(Outfor, EveryCellReadsBackAsItsValue) {
     for (float x : {0.123456f, -0.00987f, 3.14159f, -271.828f, 6022.1f, 1.5e-7f, 7.25e6f, -99.996f}) {

@@ -81,7 +81,7 @@ TEST_F(KroFiles, ChannelBlockRows) {
     EXPECT_EQ(rs->INSTIX(1), 1);
     EXPECT_EQ(rs->INSTIX(2), 0);
     EXPECT_EQ(rs->INST(1).INSNUM, 7);
-    EXPECT_EQ(rs->INST(1).INSNAM, "(#    7) ");
+    EXPECT_EQ(rs->INST(1).INSNAM, "(#   7) ");
     EXPECT_EQ(rs->INST(1).INSDSC, "(Unreferenced instrument read by RDKRO)");
     EXPECT_EQ(rs->NTSET, 1);
     EXPECT_EQ(rs->ITSET(2), 1);
@@ -95,6 +95,18 @@ TEST_F(KroFiles, ChannelBlockRows) {
     EXPECT_EQ(rs->SDEV(1), INITIAL_SDEV);
     EXPECT_EQ(rs->INIT(2), MISSING);
     EXPECT_EQ(rs->DIGITS(1), 4);
+}
+
+TEST_F(KroFiles, UnlistedInstrumentIsNamedByTheLastFourColumnsOfItsNumber) {
+    auto rs = fresh();
+    const std::pair<int16_t, const char*> cases[] = {{12, "(#  12) "}, {7, "(#   7) "}, {-12, "(# -12) "},
+                                                     {12345, "(#2345) "}};
+    for (const auto& [number, name] : cases) {
+        int16_t index = 0, err = 0;
+        krovsubs::NBRINS(*rs, con, index, number, err);
+        ASSERT_EQ(err, 0);
+        EXPECT_EQ(rs->INST(index).INSNAM.str(), name);
+    }
 }
 
 TEST_F(KroFiles, BlocksShareTheLatestTimeSetOrStartANewOne) {

@@ -211,12 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"spectrum", [](std::vector<Rec>& r) { r[3] = Rec{}.i16(300).r32(1.0f); }, "ERROR READING SDIST"},
         Damage{"time set", [](std::vector<Rec>& r) { r[4] = Rec{}.i16(3).i32(10930); },
                "ERROR READING TIMESET      1, NPT=      3"},
-        Damage{"channel", [](std::vector<Rec>& r) { r[5] = Rec{}.i16(1); }, "ERROR READING CHAN INFO 1"},
+        Damage{"channel", [](std::vector<Rec>& r) { r[5] = Rec{}.i16(1); }, "ERROR READING CHAN INFO       1"},
         Damage{"data", [](std::vector<Rec>& r) { r[6] = Rec{}.r32(1.0f); },
                "ERROR READING CHAN DATA       1      3O3      "},
-        Damage{"flags", [](std::vector<Rec>& r) { r[7] = Rec{}.i16(2); }, "ERROR READING CHAN FLAGS 1"},
-        Damage{"instrument", [](std::vector<Rec>& r) { r[11] = Rec{}.i16(5); }, "ERROR READING INST DATA 1"},
-        Damage{"file ends", [](std::vector<Rec>& r) { r.resize(10); }, "ERROR READING CHAN INFO 3"}),
+        Damage{"flags", [](std::vector<Rec>& r) { r[7] = Rec{}.i16(2); }, "ERROR READING CHAN FLAGS       1"},
+        Damage{"instrument", [](std::vector<Rec>& r) { r[11] = Rec{}.i16(5); }, "ERROR READING INST DATA       1"},
+        Damage{"file ends", [](std::vector<Rec>& r) { r.resize(10); }, "ERROR READING CHAN INFO       3"}),
     WhatName());
 
 TEST_F(KrvFiles, MissingHeaderIsAFileFailure) {
@@ -250,6 +250,24 @@ TEST_F(KrvFiles, SecondReadKeepsNothingOfTheFirst) {
     EXPECT_EQ(rs->NCMT, 0);
     EXPECT_EQ(rs->NAME(3), "        ");
     EXPECT_TRUE(comments.lines().empty());
+}
+
+TEST_F(KrvFiles, ValuesPastTheChannelsCountAreMissing) {
+    auto rs = fresh();
+    ASSERT_EQ(load(*rs, escaped_file(sample_records())), 0);  // leaves values behind
+    Header h;
+    h.naux = 0;
+    h.nsdist = 0;
+    h.ninst = 0;
+    h.nchan = 1;
+    Chan a;
+    a.name = "O3";
+    a.w[kNdat] = 2;
+    ASSERT_EQ(rs->NPT(1), 3);
+    ASSERT_EQ(load(*rs, escaped_file({h.rec(), sample_records()[4], a.rec(), Rec{}.r32(1.0f).r32(2.0f)})), 0);
+    EXPECT_EQ(rs->DATA(2, 1), 2.0f);
+    EXPECT_EQ(rs->DATA(3, 1), krovsubs::MISSING);
+    EXPECT_EQ(rs->DFLAG(3, 1), "  ");
 }
 
 TEST_F(KrvFiles, CommentsAreSkippedWhenAsked) {

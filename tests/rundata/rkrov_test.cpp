@@ -130,6 +130,19 @@ TEST_F(RkrovRun, DualRunWithoutSideWritesBothSides) {
     EXPECT_EQ(lines_of("RKROV.OUT"), (std::vector<std::string>{"VZ1234A   VZ1234A.INP", "VZ1234B   VZ1234B.INP"}));
 }
 
+TEST_F(RkrovRun, DualRunIsNoBaseCase) {
+    auto rs = dual_run();
+    write_krv("VZ1234.KRV", *rs, ". Species (0):  PROPENE 1.2\r\n");
+    write("LIST.TXT", "VZ1234 BASE PROPENE 1.0\r\n");
+    ASSERT_EQ(rkrov({"LIST.TXT"}), 0) << console();
+    EXPECT_FALSE(exists("VZ1234AS.INP"));
+    ASSERT_TRUE(exists("VZ1234A.INP"));
+    ASSERT_TRUE(exists("VZ1234B.INP"));
+    EXPECT_EQ(masked_lines("VZ1234A.INP").at(0), "VZ1234A  " + padded("Propene - NOx", 40));
+    EXPECT_TRUE(has(slurp("VZ1234B.INP"), "\r\nPROPENE   1.200E+00\r\n"));
+    EXPECT_EQ(lines_of("RKROV.OUT"), (std::vector<std::string>{"VZ1234A   VZ1234A.INP", "VZ1234B   VZ1234B.INP"}));
+}
+
 TEST_F(RkrovRun, DualRunSidesOnConsecutiveLinesShareOneRead) {
     auto rs = dual_run();
     write_krv("VZ1234.KRV", *rs);
@@ -383,7 +396,7 @@ TEST_F(RkrovRun, DamagedRunFileEndsWithStatus2) {
     bytes[1 + 134] = 1;
     write("VZ1234.KRV", bytes);
     EXPECT_EQ(rkrov({"VZ1234"}), 2);
-    EXPECT_TRUE(has(console(), "ERROR READING CHAN INFO 1"));
+    EXPECT_TRUE(has(console(), "ERROR READING CHAN INFO       1"));
     EXPECT_TRUE(has(slurp("errors.txt"), "KROVPRO ABORTED"));
 }
 
