@@ -103,6 +103,16 @@ TEST_F(MainRoutine, ControlFileIsReadOnceAndTempCountsOnlyBeforeIt) {
                                      ".TEMP 250", "ALK1      1.0000E-01"}));
 }
 
+TEST_F(MainRoutine, TempValueMayFollowATab) {
+    write("RUN.INP", ".TEMP\t305\n.LUMP\nALKA 0.1\n.\n");
+    write("MODELING.PRM", "DFLMOD=QURN\nLPC=CTL\n");
+    control_file("CTL.LPC");
+    ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), 0) << console();
+    const std::vector<std::string> lines = test_support::text_lines(read("RUN.INT"));
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[1], "! Lumping T =   305.00");
+}
+
 struct StatusCase {
     const char* name;
     std::string prm;
