@@ -103,6 +103,19 @@ TEST_F(MainRoutine, ControlFileIsReadOnceAndTempCountsOnlyBeforeIt) {
                                      ".TEMP 250", "ALK1      1.0000E-01"}));
 }
 
+TEST_F(MainRoutine, TheOutputIsReplacedAlsoWhenTheRunWritesNothing) {
+    write("MODELING.PRM", "DFLMOD=QURN\nLPC=CTL\n");
+    control_file("CTL.LPC");
+    // A run whose only line is a comment, and a control-file failure before any line.
+    for (const auto& [input, status] : {std::pair<std::string, int>{"! only a comment\n", 0}, {".LUMP\nALKA 0.1\n.\n", 2}}) {
+        if (status == 2) write("CTL.LPC", "BAD LINE\n");
+        write("RUN.INT", "OLD MODEL INPUT\r\n");
+        write("RUN.INP", input);
+        ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), status) << console();
+        EXPECT_EQ(read("RUN.INT"), "") << input;
+    }
+}
+
 TEST_F(MainRoutine, TempValueMayFollowATab) {
     write("RUN.INP", ".TEMP\t305\n.LUMP\nALKA 0.1\n.\n");
     write("MODELING.PRM", "DFLMOD=QURN\nLPC=CTL\n");
