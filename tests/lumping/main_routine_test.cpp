@@ -255,6 +255,14 @@ TEST_F(MainRoutine, IntinLinesGoBeforeTheFirstIntOnly) {
     EXPECT_FALSE(exists("TMP.IN"));
 }
 
+TEST_F(MainRoutine, AnEmptyIntinBlockLeavesNoStaleLines) {
+    write("MODELING.PRM", "DFLMOD=QURN\nINTIN:\nMPR=\n");
+    write("TMP.IN", "STALE LINE OF AN EARLIER RUN\r\n");
+    write("RUN.INP", "TITLE\n.INT\n");
+    ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), 0);
+    EXPECT_EQ(read("RUN.INT"), crlf({"TITLE", ".INT"}));
+}
+
 TEST_F(MainRoutine, IntinFileStaysWhenNoIntFollows) {
     write("MODELING.PRM", "DFLMOD=QURN\nINTIN:\n .OPT A\n");
     write("RUN.INP", "TITLE\n");
