@@ -55,12 +55,14 @@ private:
             }
             m_.nolump = false;
             m_.rename = m_.parms = true;
-            m_.range_fit = prog_.shared.THIGH * prog_.shared.TLOW != 0;
             if (!TEST_ && !NOPRE_) base_digits();
         } else if (!NOPRE_) {
             // With a model-program prefix, later mixtures take one species per group.
             m_.nolump = true;
         }
+        // The fits need the values at TLOW and THIGH that the tables in use hold,
+        // also when a control file read since the last reset changed the range.
+        m_.range_fit = prog_.shared.THIGH * prog_.shared.TLOW != 0;
         t_.NEXPL = 0;
         for (int g = 1; g <= t_.NGRP; ++g) {
             t_.GRAMT(g) = t_.GRKSUM(g) = t_.GRWSUM(g) = 0;

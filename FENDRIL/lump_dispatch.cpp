@@ -90,11 +90,12 @@ private:
     }
 
     // Field 2 of a .TEMP line is the lumping temperature. Column 6 separates
-    // the command from its value only as "=" or ","; ".TEMP298" is no value.
+    // the command from its value only as a blank, a TAB, "=" or ","; ".TEMP298"
+    // is no value.
     void temperature() {
         platform::FixedString<160> line = prog_.in.LINE;
         const char c6 = line(6);
-        if (c6 == '=' || c6 == ',') {
+        if (c6 == '=' || c6 == ',' || c6 == '\t') {
             line(6) = ' ';
         } else if (c6 != ' ') {
             bad_temperature();

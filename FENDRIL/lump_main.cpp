@@ -51,6 +51,8 @@ void run(LumpProgram& prog, const std::string& command_tail, LumpEngine& engine,
     textinput::INITIN(prog.in, 3);
     read_parameter_file(prog, engine);
     prog.out.open(prog.output_name, platform::FileStatus::unknown);
+    // The output is replaced: no line of an earlier run's file may survive a run that writes fewer.
+    prog.out.truncate();
     open_input(prog);
     dispatch_input(prog, engine, spectra);
     // An unusable build name is an error end: the output is still open to be removed.

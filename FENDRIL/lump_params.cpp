@@ -74,6 +74,8 @@ private:
             // A second block of the same file adds to the first one's lines.
             intin_.open("TMP.IN", platform::FileStatus::unknown,
                         m.intin_pending ? platform::FileAccess::append : platform::FileAccess::read_write);
+            // A block without lines leaves no line of an earlier run's file.
+            if (!m.intin_pending) intin_.truncate();
             m.intin_pending = true;
         }
     }

@@ -19,6 +19,16 @@ float rate_at(LumpProgram& prog, float F, float A, float E, float B, float T, st
     return static_cast<float>(A < 0 ? -k : k);
 }
 
+float scaled_rate(LumpProgram& prog, float F, float k, std::string_view what) {
+    // The product of two reals is exact in double, so the rounded value is the real product's.
+    const double v = static_cast<double>(F) * static_cast<double>(k);
+    if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) {
+        console_texts(prog, {"Rate constant out of range in ", what, "."});
+        fatal_stop();
+    }
+    return static_cast<float>(v);
+}
+
 float exp_minus(double x) {
     const double e = std::exp(-x);
     if (e < static_cast<double>(FLT_MIN)) return 0.0F;

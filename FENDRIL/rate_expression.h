@@ -16,6 +16,10 @@ constexpr float kPpmA = 6.8125E-16F;         // ppm-1 min-1 at 300 K to cm3 mole
 // range ends the program with a message naming `what` (no arithmetic abort).
 float rate_at(LumpProgram& prog, float F, float A, float E, float B, float T, std::string_view what);
 
+// F times a tabulated rate constant k, ended with the same message as
+// rate_at when the product leaves the real range.
+float scaled_rate(LumpProgram& prog, float F, float k, std::string_view what);
+
 // exp(-x) for x >= 0 in a weight: 0 once it underflows.
 float exp_minus(double x);
 

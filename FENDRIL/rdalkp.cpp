@@ -113,10 +113,11 @@ private:
         for (int t = 0; t < NT_; ++t) values_at(t);
         const int i = t_.NPSP;
         const auto between = [&](float a, float b) { return W1_ * a + W2_ * b; };
-        t_.KOH(i) = NT_ == 1 ? t_.CONV * k[0] : t_.CONV * between(k[I1_ - 1], k[I2_ - 1]);
+        const auto rate = [&](float F, float k_cm3) { return scaled_rate(prog_, F, k_cm3, "a parameter data set"); };
+        t_.KOH(i) = rate(t_.CONV, NT_ == 1 ? k[0] : between(k[I1_ - 1], k[I2_ - 1]));
         if (range()) {
-            t_.PARM(1, i) = (kPerMolecule / prog_.shared.TLOW) * k[0];
-            t_.PARM(2, i) = (kPerMolecule / prog_.shared.THIGH) * k[NT_ - 1];
+            t_.PARM(1, i) = rate(kPerMolecule / prog_.shared.TLOW, k[0]);
+            t_.PARM(2, i) = rate(kPerMolecule / prog_.shared.THIGH, k[NT_ - 1]);
         }
         for (int n = 0; n < NP_; ++n) {
             const float v = NT_ == 1 ? value_[0][n] : between(value_[I1_ - 1][n], value_[I2_ - 1][n]);

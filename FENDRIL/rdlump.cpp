@@ -242,6 +242,8 @@ private:
         split(line, 3);
         const Name8 from = text_field(line, 1, 8);
         const Name8 to = text_field(line, 2, 8);
+        // Without a second name the species would be renamed to a blank name.
+        if (to.blank()) bad_line(line);
         bool err = false;
         float factor = 1;
         textinput::PARSR2(prog_.fields, 3, factor, 1.0F, err, line.view());

@@ -142,6 +142,9 @@ public:
 
     void rewind();
     void flush();
+    // The file ends at the current position (an output that is to be replaced
+    // holds none of its old lines, even when nothing is written to it).
+    void truncate();
 
 private:
     void start_reading();

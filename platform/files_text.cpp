@@ -72,6 +72,14 @@ void TextFile::start_writing() {
     at_end_ = true;
 }
 
+void TextFile::truncate() {
+    if (!is_open()) file_failure("truncate", "(no file)", "not open");
+    if (file_.read_only()) file_failure("truncate", name(), "opened read-only");
+    if (!writing_) return start_writing();
+    flush();
+    if (!file_.cut_at(pos_)) file_failure("truncate", name(), std::strerror(errno));
+}
+
 void TextFile::start_reading() {
     if (!writing_) return;
     flush();

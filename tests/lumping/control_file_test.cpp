@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FixkohValueNotANumber", "PARM 1 1 GEN.PRM\nFIXKOH SP1 fast\n", kBadLine},
         BadCase{"FormatCode", "PARM 1 7 GEN.PRM\n", "BAD FORMAT CODE GIVEN FOR LUMPING FILE = \nGEN.PRM "},
         BadCase{"MissingDataSet", "PARM 1 1 NONE.PRM\n", "ERROR OPENING LUMPING PARM FILE = NONE.PRM\nPROGRAM ABORTED."},
+        BadCase{"ReplaceWithoutReplacement", "REPLACE\nNO\nEND\n", std::string(kBadLine) + "NO\"\nPROGRAM ABORTED."},
         BadCase{"MissingReplaceFile", "REPLACE NONE.SUB\n", "ERROR OPENING LUMPING PARM FILE = NONE.SUB"},
         BadCase{"TooManyGroups", numbered("GROUP 1 G", 16, " S 0 0"), "INCREASE MAXGRP IN LUMPSPEC"},
         BadCase{"TooManySubstitutions", "REPLACE\n" + numbered("A", 301, " B") + "END\n", "INCREASE MAXSUB IN LUMPSPEC"},

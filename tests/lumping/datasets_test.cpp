@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "tests/lumping/lumping_support.h"
 
@@ -242,6 +243,19 @@ TEST_F(DataSet, AlkaneTemperatureOrderIsCheckedBeforeAnyWeight) {
     EXPECT_EQ(load(2, alkane(columns({{6, "0"}}), 1)), 2);  // no temperature at all
     EXPECT_NE(console().find("ERROR IN READING ALKANE PARMS"), std::string::npos);
     EXPECT_EQ(load(2, columns({{6, "1"}, {7, "   300.00"}}) + "\n 1 PP\n" + species_line("A1", "1.0E-12") + "\n"), 2);
+}
+
+TEST_F(DataSet, AlkaneRateConstantOutOfRangeIsReportedNotAnArithmeticStop) {
+    const std::string one = columns({{6, "1"}, {7, "   300.00"}});
+    const std::string three = columns({{6, "3"}, {7, "   270.00"}, {16, "    300.00"}, {26, "    330.00"}});
+    // At 300 K the conversion factor is 1.5E15: 1.0E30 cm3 molecule-1 s-1 is past the real range.
+    for (const auto& [temps, nt, tlow, thigh] : {std::tuple{one, 1, 0.0F, 0.0F}, std::tuple{three, 3, 270.0F, 330.0F}}) {
+        range(tlow, thigh);
+        std::string set = alkane(temps, nt);
+        set.replace(set.find("1.0E-12"), 7, "1.0E30 ");
+        EXPECT_EQ(load(2, set), 2) << console();
+        EXPECT_NE(console().find("Rate constant out of range in a parameter data set."), std::string::npos) << console();
+    }
 }
 
 // An alkane set of one temperature with 99 two-letter names beginning with `first`, no species.

@@ -103,6 +103,29 @@ TEST_F(MainRoutine, ControlFileIsReadOnceAndTempCountsOnlyBeforeIt) {
                                      ".TEMP 250", "ALK1      1.0000E-01"}));
 }
 
+TEST_F(MainRoutine, TheOutputIsReplacedAlsoWhenTheRunWritesNothing) {
+    write("MODELING.PRM", "DFLMOD=QURN\nLPC=CTL\n");
+    control_file("CTL.LPC");
+    // A run whose only line is a comment, and a control-file failure before any line.
+    for (const auto& [input, status] : {std::pair<std::string, int>{"! only a comment\n", 0}, {".LUMP\nALKA 0.1\n.\n", 2}}) {
+        if (status == 2) write("CTL.LPC", "BAD LINE\n");
+        write("RUN.INT", "OLD MODEL INPUT\r\n");
+        write("RUN.INP", input);
+        ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), status) << console();
+        EXPECT_EQ(read("RUN.INT"), "") << input;
+    }
+}
+
+TEST_F(MainRoutine, TempValueMayFollowATab) {
+    write("RUN.INP", ".TEMP\t305\n.LUMP\nALKA 0.1\n.\n");
+    write("MODELING.PRM", "DFLMOD=QURN\nLPC=CTL\n");
+    control_file("CTL.LPC");
+    ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), 0) << console();
+    const std::vector<std::string> lines = test_support::text_lines(read("RUN.INT"));
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[1], "! Lumping T =   305.00");
+}
+
 struct StatusCase {
     const char* name;
     std::string prm;
@@ -230,6 +253,14 @@ TEST_F(MainRoutine, IntinLinesGoBeforeTheFirstIntOnly) {
     ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), 0);
     EXPECT_EQ(read("RUN.INT"), crlf({"TITLE", ".OPT A", ".OPT B", ".OPT C", ".INT", ".INT"}));
     EXPECT_FALSE(exists("TMP.IN"));
+}
+
+TEST_F(MainRoutine, AnEmptyIntinBlockLeavesNoStaleLines) {
+    write("MODELING.PRM", "DFLMOD=QURN\nINTIN:\nMPR=\n");
+    write("TMP.IN", "STALE LINE OF AN EARLIER RUN\r\n");
+    write("RUN.INP", "TITLE\n.INT\n");
+    ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), 0);
+    EXPECT_EQ(read("RUN.INT"), crlf({"TITLE", ".INT"}));
 }
 
 TEST_F(MainRoutine, IntinFileStaysWhenNoIntFollows) {

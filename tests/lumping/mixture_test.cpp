@@ -197,6 +197,33 @@ TEST_F(Mixture, RangeModeFitsArrheniusParametersThroughThreeTemperatures) {
                                              "K(A1O3)   1.2610E+00  9.4998E-02   0.338", "A1PP      2.5000E+00 "}));
 }
 
+TEST_F(Mixture, RangeModeFollowsTheControlFileInUse) {
+    write("R.PRM", "x 1 300\n 1 PP\n" + columns({{1, "S1"}, {31, "1.0E-12"}}) + "\nPP 2\n\n" +
+                       columns({{1, "S2"}, {31, "4.0E-12"}}) + "\nPP 3\nK(O3) 1.0E-17\nK(N3) 1.0E-15\n");
+    const std::string groups = "PARM 1 1 R.PRM\nGROUP 1 ALK1 A1 0 0\nGROUP 1 ALK2 A2 0 5000\n";
+    const std::string input = ".LUMP\nS1 0.1\n.\n.LUMP LPC CTL2\n.LUMP\nS2 0.1\n.\n";
+    const std::string range = "THIGH 330\nTLOW 270\n";
+    // A second control file that turns range mode off: its tables hold no values at TLOW and THIGH to fit.
+    write("CTL2.LPC", "THIGH 290\n" + groups);
+    auto out = lump(input, range + groups);
+    ASSERT_GE(out.size(), 6U);
+    EXPECT_EQ(std::vector<std::string>(out.end() - 6, out.end()),
+              (std::vector<std::string>{".NAME ALK2 S2      ", "S2        1.0000E-01", "K(A2OH)   5.8716E+03",
+                                        "K(A2O3)   1.4679E-02", "K(A2N3)   1.4679E+00", "A2PP      3.0000E+00 "}));
+    EXPECT_EQ(console(), "");
+    // One that turns it on: k = (4.40373E17/T) A gives, fitted through 270, 300 and 330 K, the factor
+    // 0.36972 k(300) and E = -0.591 kcal/mol (least squares of ln k on -1/RT, by hand).
+    write("CTL2.LPC", range + groups);
+    out = lump(input, groups);
+    ASSERT_GE(out.size(), 6U);
+    EXPECT_EQ(std::vector<std::string>(out.end() - 6, out.end()),
+              (std::vector<std::string>{".NAME ALK2 S2      ", "S2        1.0000E-01",
+                                        "K(A2OH)   5.8716E+03  2.1709E+03  -0.591",
+                                        "K(A2O3)   1.4679E-02  5.4272E-03  -0.591",
+                                        "K(A2N3)   1.4679E+00  5.4272E-01  -0.591", "A2PP      3.0000E+00 "}));
+    EXPECT_EQ(console(), "");
+}
+
 TEST_F(Mixture, AGroupWithoutShortNameWritesOnlyItsAmount) {
     write("R.PRM", "x 1 300\n 1 PP\n" + columns({{1, "S1"}, {31, "1.0E-12"}}) + "\nPP 2\n");
     const auto out = lump(".LUMP\nS1 0.1\nNORENAME\n.\n", "THIGH 330\nTLOW 270\nPARM 1 1 R.PRM\nGROUP 1 ALK1\n");

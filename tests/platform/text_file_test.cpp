@@ -137,6 +137,27 @@ TEST_F(TextFileTest, WriteCutsFileAtCurrentLine) {
     EXPECT_EQ(read_bytes("F.TXT"), "Y\r\nZ\r\n");
 }
 
+TEST_F(TextFileTest, TruncateEndsTheFileWhereItStands) {
+    write_bytes("F.TXT", "OLD1\r\nOLD2\r\n");
+    {
+        TextFile f;
+        f.open("F.TXT", FileStatus::unknown);
+        f.truncate();  // nothing written: the old lines are gone all the same
+    }
+    EXPECT_EQ(read_bytes("F.TXT"), "");
+
+    write_bytes("F.TXT", "L1\r\nL2\r\nL3\r\n");
+    TextFile f;
+    f.open("F.TXT", FileStatus::existing);
+    std::string line;
+    ASSERT_TRUE(f.read_line(line));
+    f.truncate();
+    f.put_record("X");
+    f.truncate();
+    f.close();
+    EXPECT_EQ(read_bytes("F.TXT"), "L1\r\nX\r\n");
+}
+
 TEST_F(TextFileTest, AppendAddsAtTheEndAndCreatesWhenUnknown) {
     write_bytes("LOG.TXT", "A\r\n");
     {
