@@ -173,9 +173,9 @@ TEST_F(OptionTest, EndOfInputInTheOptionsIsStatus2) {
 }
 
 TEST_F(OptionTest, ModelNameMismatchIsOnlyAWarning) {
-    options("MODEL SAPRC");
+    options("MODEL OTHERM");
     EXPECT_EQ(s().run.NERR, 0);
-    EXPECT_NE(listing_text().find(" Model specified (SAPRC) differs from model used (TINY)"), std::string::npos);
+    EXPECT_NE(listing_text().find(" Model specified (OTHERM) differs from model used (TINY)"), std::string::npos);
 }
 
 }  // namespace
