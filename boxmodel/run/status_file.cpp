@@ -16,14 +16,15 @@ void write_status_lines(BoxState& s, platform::RecordSink& status) {
         status.put_record("INT INPUT ERROR");
     } else if (s.run.LABORT || s.driver.any_abort) {
         status.put_record("ABORTED -- SOLVER PROBLEM (?)");
+    } else if (fit_unfinished) {
+        // The input ended before the fit reached its stop test: no maxima to
+        // report either, since its runs never all ran.
+        status.put_record("INT INPUT ERROR");
     } else if (m.NMAXSP != 0) {
         m.NMAXSP = std::abs(m.NMAXSP);
         platform::write(status, kOk, m.NMAXSP);
         for (int i = 1; i <= m.NMAXSP; ++i)
             platform::write(status, kMax, s.names.SPNAM(m.IOFACT + m.IMAX(i)), m.CMAXV(i), m.TMAXV(i));
-    } else if (fit_unfinished) {
-        // The input ended before the fit reached its stop test.
-        status.put_record("INT INPUT ERROR");
     } else if (s.run.LOPT) {
         s.driver.steps->OPTEND(s, status);
     } else {

@@ -228,6 +228,20 @@ TEST_F(Endings, FitWithoutEndOfRunsEndsWithoutTheKeyboard) {
     EXPECT_EQ(scratch_left(), std::vector<std::string>{});
 }
 
+// A fit whose input ends after its run set-up, before any pass, is an input
+// error also when maxima are tracked: maxima of runs that never ran are no
+// success.
+TEST_F(Endings, FitThatNeverRanIsNoSuccessWithMaximaTracked) {
+    write_file("MODELING.PRM", "MAXCAL=O3\r\n");
+    write_file("FITY.INT",
+               "OPT fit never run\nO3 + NO\nNOSHOWT\n.\nK(R3)           1.0\n\nRUN1\nO3\n3 0.02 0.001\n"
+               "0. 10. 20.\n0.03 0.029 0.028\n\nNO 0.02\nO3 0.03\n.TEND 20\n.DPR 10\n*END\n");
+    ChildRun run({"FITY"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.end(30), 0);
+    EXPECT_EQ(file_lines("STATUS.TMP"), std::vector<std::string>{"INT INPUT ERROR"});
+}
+
 // An include of a file that never ends is given up after a bounded read,
 // with a message, and counts as an input error.
 TEST_F(Endings, IncludeOfAnEndlessFileEndsInBoundedMemory) {
