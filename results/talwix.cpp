@@ -16,9 +16,9 @@ namespace results {
 namespace {
 
 constexpr int kMaxFields = 18;
-constexpr int kFirstSpec = 4;
+constexpr int kFirstColumnWord = 4;
 constexpr std::size_t kNameWidth = 40;
-constexpr std::size_t kSpecWidth = 10;
+constexpr std::size_t kColumnWordWidth = 10;
 constexpr std::size_t kRunListWidth = 80;
 
 constexpr const char* kUsage[] = {
@@ -34,20 +34,20 @@ constexpr const char* kUsage[] = {
 };
 
 // False after the message that ends the program.
-bool parse_specs(SummaryState& s, platform::RecordSink& console, const textinput::FieldTable& fields,
+bool parse_column_words(SummaryState& s, platform::RecordSink& console, const textinput::FieldTable& fields,
                  std::string_view tail) {
     s.columns.count = 0;
-    for (int k = kFirstSpec; k <= kMaxFields && s.columns.count < MAXOUT; ++k) {
-        const std::string_view spec = textinput::field_text(fields, k, tail).substr(0, kSpecWidth);
-        if (spec.empty()) break;
-        switch (add_spec(s.columns, spec)) {
-            case SpecResult::added:
+    for (int k = kFirstColumnWord; k <= kMaxFields && s.columns.count < MAXOUT; ++k) {
+        const std::string_view word = textinput::field_text(fields, k, tail).substr(0, kColumnWordWidth);
+        if (word.empty()) break;
+        switch (add_column_word(s.columns, word)) {
+            case ColumnWordResult::added:
                 break;
-            case SpecResult::too_many:
+            case ColumnWordResult::too_many:
                 show(console, "Increase MAXOUT");
                 return false;
-            case SpecResult::unrecognized:
-                show(console, "Unrecongnized option: " + std::string(spec));
+            case ColumnWordResult::unrecognized:
+                show(console, "Unrecongnized option: " + std::string(word));
                 return false;
         }
     }
@@ -128,7 +128,7 @@ int TALWIX(SummaryState& s, platform::RecordSink& console, platform::Clock& cloc
     const bool append = outfile.ends_with("/A");
     if (append) outfile.remove_suffix(2);
     s.model = model;
-    if (!parse_specs(s, console, fields, tail)) return 0;
+    if (!parse_column_words(s, console, fields, tail)) return 0;
     read_directories(s);
 
     const std::string index_name = platform::prefixed_name(s.extdir, std::string(s.model.trimmed()) + ".EXT");

@@ -28,8 +28,8 @@ void add(ColumnTable& t, std::string_view channel, ColumnKind kind, int n, std::
 }
 
 // O3 over day 1, then D(O3-NO) at the hours given.
-SpecResult add_set(ColumnTable& t, int first_hour, int last_hour, bool uncertainty_set) {
-    if (t.count + 1 + (last_hour - first_hour + 1) > MAXOUT) return SpecResult::too_many;
+ColumnWordResult add_set(ColumnTable& t, int first_hour, int last_hour, bool uncertainty_set) {
+    if (t.count + 1 + (last_hour - first_hour + 1) > MAXOUT) return ColumnWordResult::too_many;
     add(t, "O3", ColumnKind::maximum_to_day, 1, "O3 (day1) ");
     static const platform::Layout kHour("('dO3-NO_',I2)");
     for (int h = first_hour; h <= last_hour; ++h) {
@@ -37,27 +37,27 @@ SpecResult add_set(ColumnTable& t, int first_hour, int last_hour, bool uncertain
                                                     : std::string("D(O3-NO)-") + hex_char(h);
         add(t, "D(O3-NO)", ColumnKind::at_hour, h, heading);
     }
-    return SpecResult::added;
+    return ColumnWordResult::added;
 }
 
 }  // namespace
 
-SpecResult add_spec(ColumnTable& t, std::string_view spec) {
-    if (spec.size() > 10) spec = spec.substr(0, 10);
-    if (spec.substr(0, 3) == "RCT") {
-        int n = spec.size() >= 4 ? hex_digit(spec[3]) : -1;
+ColumnWordResult add_column_word(ColumnTable& t, std::string_view word) {
+    if (word.size() > 10) word = word.substr(0, 10);
+    if (word.substr(0, 3) == "RCT") {
+        int n = word.size() >= 4 ? hex_digit(word[3]) : -1;
         if (n <= 0) n = 6;
         if (n > 12) n = 12;
         return add_set(t, 1, n, false);
     }
-    if (spec.substr(0, 6) == "UNCRCT") return add_set(t, 8, 17, true);
-    const std::size_t L = spec.size();
+    if (word.substr(0, 6) == "UNCRCT") return add_set(t, 8, 17, true);
+    const std::size_t L = word.size();
     if (L > 2) {
-        const std::string_view channel = spec.substr(0, L - 2);
-        const std::string_view suffix = spec.substr(L - 2);
+        const std::string_view channel = word.substr(0, L - 2);
+        const std::string_view suffix = word.substr(L - 2);
         const auto one = [&](ColumnKind kind, int n) {
-            add(t, channel, kind, n, spec);
-            return SpecResult::added;
+            add(t, channel, kind, n, word);
+            return ColumnWordResult::added;
         };
         if (suffix == "/I") return one(ColumnKind::initial, 0);
         if (suffix == "/F") return one(ColumnKind::final, 0);
@@ -65,16 +65,16 @@ SpecResult add_spec(ColumnTable& t, std::string_view spec) {
         if (suffix == "/D") return one(ColumnKind::dose, 0);
         if (suffix[0] == '/' || suffix[0] == '-') {
             const int n = hex_digit(suffix[1]);
-            if (n < 0) return SpecResult::unrecognized;
+            if (n < 0) return ColumnWordResult::unrecognized;
             if (n == 0) return one(ColumnKind::maximum, 0);
             if (suffix[0] == '/') return one(ColumnKind::maximum_to_day, n);
             one(ColumnKind::at_hour, n);
-            t.col(t.count).rate = spec.substr(0, 4) == "D/DT";
-            return SpecResult::added;
+            t.col(t.count).rate = word.substr(0, 4) == "D/DT";
+            return ColumnWordResult::added;
         }
     }
-    add(t, spec, ColumnKind::maximum, 0, spec);
-    return SpecResult::added;
+    add(t, word, ColumnKind::maximum, 0, word);
+    return ColumnWordResult::added;
 }
 
 }  // namespace results

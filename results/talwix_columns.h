@@ -1,6 +1,6 @@
 #pragma once
 // The column table of the summary program: what each column of the summary
-// file holds, parsed from the spec words of the command line ("O3/1", "RCT6").
+// file holds, parsed from the column words of the command line ("O3/1", "RCT6").
 #include <cstdint>
 #include <string_view>
 
@@ -34,13 +34,13 @@ struct ColumnTable {
     platform::Array1<Column, MAXOUT> col;
 };
 
-enum class SpecResult {
+enum class ColumnWordResult {
     added,
     too_many,      // RCT or UNCRCT would pass MAXOUT
     unrecognized,  // a "/x" or "-x" suffix whose x is not a hexadecimal digit
 };
 
-// Adds the column(s) of one spec word (at most 10 characters, not blank).
-SpecResult add_spec(ColumnTable& t, std::string_view spec);
+// Adds the column(s) of one column word (at most 10 characters, not blank).
+ColumnWordResult add_column_word(ColumnTable& t, std::string_view word);
 
 }  // namespace results

@@ -18,8 +18,8 @@ namespace fuzz {
 namespace calc_library_entry {
 
 inline void columns(results::SummaryState& s) {
-    for (const char* spec : {"O3", "O3/1", "O3/I", "O3/F", "NO/A", "NO/D", "NO-2", "D/DTO3-1", "RCT2"})
-        results::add_spec(s.columns, spec);
+    for (const char* word : {"O3", "O3/1", "O3/I", "O3/F", "NO/A", "NO/D", "NO-2", "D/DTO3-1", "RCT2"})
+        results::add_column_word(s.columns, word);
 }
 
 inline void summarise(results::SummaryState& s, const results::IndexEntry& e) {

@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(SpectralHooks, EveryVarysdLineBuildsItsNamesFromTheParameterFileValues) {
-    ASSERT_EQ(run("DFLMOD=QURN\nVARYSD=VS\\\nMOD=MODS\\\nSDR=SPEC\\\n",
+    ASSERT_EQ(run("DFLMOD=QURN\nVARYSD=VS\\\nMOD=MODS\\\nSDR=LAMPS\\\n",
                   "#VARYSD=A1\n#VARYSD=B2\n.LUMP VARYSD=NEW\\\n#VARYSD=C3\n"),
               0);
     EXPECT_EQ(spectra.calls, (std::vector<std::string>{"VSDSUB 4 VS\\A1 MODS\\QURN", "VSDSUB 4 VS\\B2 MODS\\QURN",
@@ -60,10 +60,10 @@ TEST_F(SpectralHooks, EveryVarysdLineBuildsItsNamesFromTheParameterFileValues) {
 }
 
 TEST_F(SpectralHooks, AdjustmentCommandsGoToTheirRoutinesWhilePending) {
-    ASSERT_EQ(run("DFLMOD=QURN\nSDR=SPEC/\n", ".SD-BEFORE\n#SDADJ\n.SD-LAMP1\n.SD-AFTER\n#SDADJ\n.DSD-RUN7\n.DSD-RUN8\n"),
+    ASSERT_EQ(run("DFLMOD=QURN\nSDR=LAMPS/\n", ".SD-BEFORE\n#SDADJ\n.SD-LAMP1\n.SD-AFTER\n#SDADJ\n.DSD-RUN7\n.DSD-RUN8\n"),
               0);
     EXPECT_EQ(spectra.calls,
-              (std::vector<std::string>{"SDADJ1", "SDADJ [LAMP1] SPEC/", "SDADJ1", "SDADJ [ Use Run] SPEC/"}));
+              (std::vector<std::string>{"SDADJ1", "SDADJ [LAMP1] LAMPS/", "SDADJ1", "SDADJ [ Use Run] LAMPS/"}));
     EXPECT_EQ(test_support::read_file("RUN.INT"), lumping_test::crlf({".SD-BEFORE", ".SD-AFTER", ".SD-RUN8"}));
     EXPECT_EQ(console(), "");
 }

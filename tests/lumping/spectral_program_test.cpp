@@ -12,11 +12,11 @@ using lumping_test::crlf;
 class SpectralCommands : public lumping_test::FendrilRun {
 protected:
     void SetUp() override {
-        write("MODELING.PRM", "VARYSD=V\nDFLMOD=MODX\nSDR=SPEC/\n");
+        write("MODELING.PRM", "VARYSD=V\nDFLMOD=MODX\nSDR=LAMPS/\n");
         write("MODX.MOD", spectral_test::model_file());
         spectral_test::write_vsd("VRUN1.VSD", 2, 0.5f, {0.30f, 0.31f, 0.32f}, {{0.0f, {2, 4}}, {30.0f, {1, 0}}});
-        std::filesystem::create_directory("SPEC");
-        write("SPEC/LAMP.SDR", "Lamp label\n0.30 5\n0.35 5\n0.40 2\n0.45 2\n");
+        std::filesystem::create_directory("LAMPS");
+        write("LAMPS/LAMP.SDR", "Lamp label\n0.30 5\n0.35 5\n0.40 2\n0.45 2\n");
     }
 };
 
@@ -27,8 +27,8 @@ TEST_F(SpectralCommands, BecomeCoefficientsAndInLineSpectra) {
     ASSERT_EQ(fendril({"RUN.INP", "RUN.INT"}), 0) << read("errors.txt") << console();
     EXPECT_EQ(read("RUN.INT"),
               crlf({"MODEL=MODX", ".VARYCO", "L#NO2     ", "    0.00   6.500E+00", "   30.00   7.500E-01", "L#HCHO    ",
-                    "    0.00   5.000E+00", "   30.00   5.000E-01", ".END", ".SD-", "Adjusted SPEC/LAMP.SDR",
-                    "! Adjusted SPEC/LAMP.SDR", "! Adjustments:", "!    wl    Fac", "!  0.3000  0.0000",
+                    "    0.00   5.000E+00", "   30.00   5.000E-01", ".END", ".SD-", "Adjusted LAMPS/LAMP.SDR",
+                    "! Adjusted LAMPS/LAMP.SDR", "! Adjustments:", "!    wl    Fac", "!  0.3000  0.0000",
                     "!  0.3500  0.1000", "!  0.4000  0.5000", "!", "  0.3000  0.000E+00", "  0.3500  5.000E-01",
                     "  0.4000  1.000E+00", "  0.4500  1.000E+00", "#END", ".SD-OTHER", ".SD-",
                     "Measured spectrum of the run (#SDADJ)", "  0.3000  2.500E-01", "  0.3500  1.000E+00", "#END"}));
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailingRun{"MissingVariedSpectrum", ".VARYCO\n#VARYSD=NONE\n", "VARYSD FAILED"},
                       FailingRun{"BadBlock", "#SDADJ\n0.30 1\n#END\n", "#SDADJ input requires at least two wl's"},
                       FailingRun{"MissingSpectrumFile", "#SDADJ\n0.30 1\n0.35 4\n#END\n.SD-NONE\n",
-                                 "File = SPEC/NONE.SDR does not exist."}),
+                                 "File = LAMPS/NONE.SDR does not exist."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

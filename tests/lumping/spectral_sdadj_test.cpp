@@ -63,9 +63,9 @@ protected:
         fuzz::Context ctx{{}, ""};
         std::string text;
         for (std::size_t k = 1; k < lines.size(); ++k) text += lines[k] + "\n";
-        ctx.dir.write("SPEC.INT", text);
+        ctx.dir.write("SPECTRUM.INT", text);
         fuzz::BoxRun run(ctx);
-        if (!run.input_from(ctx, "SPEC.INT")) return -2;
+        if (!run.input_from(ctx, "SPECTRUM.INT")) return -2;
         run.s().names.SDFILE = "";
         run.s().run.LNEWSD = true;
         run.s().run.IERR = 0;

@@ -1,4 +1,4 @@
-// Spec words of the summary program turned into columns.
+// Column words of the summary program turned into columns.
 #include "results/talwix_columns.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 
 using results::ColumnKind;
 using results::ColumnTable;
-using results::SpecResult;
+using results::ColumnWordResult;
 
 struct Expected {
     const char* channel;
@@ -35,9 +35,9 @@ void expect_columns(const ColumnTable& t, const std::vector<Expected>& want) {
 
 TEST(SummaryColumns, EverySuffixForm) {
     ColumnTable t;
-    for (const char* spec : {"O3", "O3/1", "O3-6", "NO/F", "NO2/I", "PAN/A", "O3/D", "O3/0", "O3-0", "O3/B", "D/DTO3-2",
+    for (const char* word : {"O3", "O3/1", "O3-6", "NO/F", "NO2/I", "PAN/A", "O3/D", "O3/0", "O3-0", "O3/B", "D/DTO3-2",
                              "LONGSPECIES", "NO"})
-        ASSERT_EQ(results::add_spec(t, spec), SpecResult::added) << spec;
+        ASSERT_EQ(results::add_column_word(t, word), ColumnWordResult::added) << word;
     expect_columns(t, {
                           {"O3", ColumnKind::maximum, 0, "O3", false},
                           {"O3", ColumnKind::maximum_to_day, 1, "O3/1", false},
@@ -50,7 +50,7 @@ TEST(SummaryColumns, EverySuffixForm) {
                           {"O3", ColumnKind::maximum, 0, "O3-0", false},
                           {"O3", ColumnKind::maximum_to_day, 11, "O3/B", false},
                           {"D/DTO3", ColumnKind::at_hour, 2, "D/DTO3-2", true},
-                          // Ten characters are kept of a spec word, eight name the channel.
+                          // Ten characters are kept of a column word, eight name the channel.
                           {"LONGSPEC", ColumnKind::maximum, 0, "LONGSPECIE", false},
                           {"NO", ColumnKind::maximum, 0, "NO", false},
                       });
@@ -58,14 +58,14 @@ TEST(SummaryColumns, EverySuffixForm) {
 
 TEST(SummaryColumns, RctSetsAndTheirHourCounts) {
     struct Case {
-        const char* spec;
+        const char* word;
         int hours;
     };
     for (const Case c : {Case{"RCT", 6}, Case{"RCTC", 12}, Case{"RCTF", 12}, Case{"RCT0", 6}, Case{"RCTX", 6},
                          Case{"RCT3", 3}, Case{"RCTa", 10}}) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.word);
         ColumnTable t;
-        ASSERT_EQ(results::add_spec(t, c.spec), SpecResult::added);
+        ASSERT_EQ(results::add_column_word(t, c.word), ColumnWordResult::added);
         ASSERT_EQ(t.count, 1 + c.hours);
         EXPECT_EQ(t.col(1).heading.view(), "O3 (day1) ");
         EXPECT_EQ(t.col(1).kind, ColumnKind::maximum_to_day);
@@ -81,7 +81,7 @@ TEST(SummaryColumns, RctSetsAndTheirHourCounts) {
 
 TEST(SummaryColumns, UncrctGivesHoursEightToSeventeen) {
     ColumnTable t;
-    ASSERT_EQ(results::add_spec(t, "UNCRCT"), SpecResult::added);
+    ASSERT_EQ(results::add_column_word(t, "UNCRCT"), ColumnWordResult::added);
     ASSERT_EQ(t.count, 11);
     EXPECT_EQ(t.col(1).heading.view(), "O3 (day1) ");
     EXPECT_EQ(t.col(2).heading.view(), "dO3-NO_ 8 ");
@@ -91,15 +91,15 @@ TEST(SummaryColumns, UncrctGivesHoursEightToSeventeen) {
 
 TEST(SummaryColumns, SetsThatPassSixteenColumnsAndUnknownSuffixesAreRefused) {
     ColumnTable t;
-    ASSERT_EQ(results::add_spec(t, "RCTC"), SpecResult::added);  // 13 columns
-    EXPECT_EQ(results::add_spec(t, "RCT3"), SpecResult::too_many);
+    ASSERT_EQ(results::add_column_word(t, "RCTC"), ColumnWordResult::added);  // 13 columns
+    EXPECT_EQ(results::add_column_word(t, "RCT3"), ColumnWordResult::too_many);
     EXPECT_EQ(t.count, 13);
-    ASSERT_EQ(results::add_spec(t, "RCT2"), SpecResult::added);  // exactly 16
+    ASSERT_EQ(results::add_column_word(t, "RCT2"), ColumnWordResult::added);  // exactly 16
     EXPECT_EQ(t.count, 16);
     ColumnTable u;
-    EXPECT_EQ(results::add_spec(u, "O3/X"), SpecResult::unrecognized);
-    EXPECT_EQ(results::add_spec(u, "O3-G"), SpecResult::unrecognized);
-    EXPECT_EQ(results::add_spec(u, "O3/i"), SpecResult::unrecognized);
+    EXPECT_EQ(results::add_column_word(u, "O3/X"), ColumnWordResult::unrecognized);
+    EXPECT_EQ(results::add_column_word(u, "O3-G"), ColumnWordResult::unrecognized);
+    EXPECT_EQ(results::add_column_word(u, "O3/i"), ColumnWordResult::unrecognized);
     EXPECT_EQ(u.count, 0);
 }
 

@@ -1,5 +1,5 @@
 // TALWIX end to end: a summary over stored calculations and a calculation
-// library with every spec form and the rows of missing and bad
+// library with every column form and the rows of missing and bad
 // calculations, appending, and the messages that end the program.
 #include <string>
 #include <vector>
@@ -77,14 +77,14 @@ protected:
         write("RUNS.TXT",
               "RUN1\r\nRUN2\r\n! not this one\r\nRUN3\r\n\r\nRUNL1\r\nRUNL2\r\nRUNM\r\nRUNBAD\r\nRUNNL\r\nRUNX\r\n");
     }
-    static std::vector<std::string> all_specs() {
+    static std::vector<std::string> all_column_words() {
         return {"RUNS.TXT", "SUM.CSV", "SUMMOD", "O3",       "O3/1", "O3/I", "O3/F",
                 "NO/A",     "NO/D",    "NO2-2",  "D/DTO3-1", "PAN",  "RCT2", "NO2/F"};
     }
 };
 
 TEST_F(Summary, GoldenTableOverCalculationsAndALibrary) {
-    ASSERT_EQ(run("TALWIX", all_specs()), 0) << errors();
+    ASSERT_EQ(run("TALWIX", all_column_words()), 0) << errors();
     EXPECT_EQ(e2e::mask_stamps(file("SUM.CSV")), results_test::fixture("summary.CSV"));
     const auto lines = console();
     EXPECT_EQ(lines, (std::vector<std::string>{
@@ -99,7 +99,7 @@ TEST_F(Summary, GoldenTableOverCalculationsAndALibrary) {
 
 TEST_F(Summary, AppendedTableFollowsAnEmptyLine) {
     write("SUM.CSV", "old table\r\n");
-    std::vector<std::string> words = all_specs();
+    std::vector<std::string> words = all_column_words();
     words[1] = "SUM.CSV/A";
     ASSERT_EQ(run("TALWIX", words), 0) << errors();
     EXPECT_EQ(e2e::mask_stamps(file("SUM.CSV")), "old table\r\n\r\n" + results_test::fixture("summary.CSV"));
