@@ -86,11 +86,6 @@ std::string columns(std::string_view line, int i, int j) {
     return s;
 }
 
-std::string_view trim_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 void say(platform::Console& con, std::string_view text) { con.put_record(" " + std::string(text)); }
 
 void fail(platform::Console& con, std::string_view text) {

@@ -10,6 +10,7 @@
 #include "platform/array1.h"
 #include "platform/console.h"
 #include "platform/fixed_string.h"
+#include "platform/names.h"
 #include "textinput/fields.h"
 
 namespace calibration {
@@ -32,7 +33,7 @@ std::string columns(std::string_view line, int i, int j);
 inline char column(std::string_view line, int i) {
     return i >= 1 && static_cast<std::size_t>(i) <= line.size() ? line[static_cast<std::size_t>(i) - 1] : ' ';
 }
-std::string_view trim_right(std::string_view s);
+using platform::trim_right;
 
 // Input lines are kept to this width; the rest of a longer line is dropped.
 constexpr std::size_t kLineWidth = 160;

@@ -10,12 +10,12 @@
 
 namespace platform {
 
-namespace {
-
 std::string_view trim_right(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
 }
+
+namespace {
 
 bool present(const std::string& path) {
     struct stat st;

@@ -16,6 +16,9 @@
 
 namespace platform {
 
+// The text without its trailing blanks.
+std::string_view trim_right(std::string_view s);
+
 std::string local_name(std::string_view name);
 std::string existing_name(std::string_view name);
 

@@ -4,6 +4,7 @@
 
 #include "platform/format_reader.h"
 #include "platform/format_writer.h"
+#include "platform/names.h"
 #include "rundata/rsub_writer.h"
 #include "textinput/convert.h"
 
@@ -51,10 +52,7 @@ bool model_input(const Directive& d, int side, bool plain_only, std::string_view
 
 bool is_dilution(std::string_view arg) { return arg.substr(0, 10) == " Dilution="; }
 
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+std::string trimmed(std::string_view s) { return std::string(platform::trim_right(s)); }
 
 }  // namespace
 
