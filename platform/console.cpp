@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <limits>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -40,11 +43,9 @@ void Console::put_text(std::string_view text) {
 }
 
 bool Console::read_line(std::string& line) {
-    out_->flush();
-    if (!std::getline(*in_, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (input_echoes_) line_open_ = false;
-    return true;
+    // As a text file's lines: a bounded part is kept, the rest read and dropped.
+    std::size_t length = 0;
+    return read_line(line, TextFile::kept_line_length, std::numeric_limits<std::size_t>::max(), length);
 }
 
 bool Console::read_line(std::string& line, std::size_t keep, std::size_t limit, std::size_t& length) {

@@ -33,7 +33,8 @@ public:
     // Text added to the current line without spacing (prompts written piecewise).
     void put_text(std::string_view text);
 
-    // One line of input without its line end (a CR before LF dropped); false at the end of input.
+    // One line of input without its line end (a CR before LF dropped), at most
+    // TextFile::kept_line_length characters of it; false at the end of input.
     bool read_line(std::string& line);
     // The same with bounds, as TextFile::read_line(line, keep, limit, length).
     bool read_line(std::string& line, std::size_t keep, std::size_t limit, std::size_t& length);
